@@ -1,0 +1,30 @@
+# The two commands of the README. Both install what is missing first (scripts/install-deps).
+BUILD_DIR ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test run format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR)
+
+# Every test, through CTest.
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j2
+
+# The client against the stand-in service with its demo accounts.
+run: build
+	@scripts/run $(BUILD_DIR)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD_DIR)

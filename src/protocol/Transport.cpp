@@ -1,0 +1,273 @@
+#include "protocol/Transport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "protocol/Gbk.h"
+#include "protocol/Response.h"
+#include "protocol/Url.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kResponseHeaderLimit = 1024;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return lower;
+}
+
+bool ContainsHeader(std::string_view headers, std::string_view nameColonBlank) {
+    return Lower(headers).find(Lower(nameColonBlank)) != std::string::npos;
+}
+
+// A control character in an address would end the request line or the Referer line early and
+// let the rest of the address be read as headers of its own.
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
+// The process-wide cookie store: libcurl's cookie engine over a share handle. It is created once
+// and deliberately never freed, so that an exchange still running on a worker thread while the
+// program ends cannot touch a destroyed store.
+class SharedCookies {
+public:
+    static CURLSH* Handle() {
+        static SharedCookies* instance = new SharedCookies();
+        return instance->share_;
+    }
+
+private:
+    SharedCookies() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        share_ = curl_share_init();
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedCookies::Lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedCookies::Unlock);
+    }
+
+    static std::mutex& MutexFor(curl_lock_data data) {
+        static std::mutex mutexes[CURL_LOCK_DATA_LAST];
+        return mutexes[data < CURL_LOCK_DATA_LAST ? data : 0];
+    }
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void*) { MutexFor(data).lock(); }
+    static void Unlock(CURL*, curl_lock_data data, void*) { MutexFor(data).unlock(); }
+
+    CURLSH* share_ = nullptr;
+};
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+struct Exchange {
+    std::string body;
+    std::string headers;
+    const CancelFlag* cancel = nullptr;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<Exchange*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* exchange = static_cast<Exchange*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        exchange->headers.clear();  // a redirect or an interim answer: keep the final block only
+    }
+    exchange->headers.append(line);
+    return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const CancelFlag* cancel = static_cast<Exchange*>(user)->cancel;
+    return cancel != nullptr && cancel->load() ? 1 : 0;
+}
+
+void Append(HeaderList& list, const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (grown != nullptr) {
+        list.release();
+        list.reset(grown);
+    }
+}
+
+// Header text ("Name: value\r\n" lines) as libcurl's list, one entry a line.
+void AppendLines(HeaderList& list, std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = text.find("\r\n");
+        const std::string_view line = text.substr(0, end);
+        if (!line.empty()) {
+            Append(list, std::string(line));
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 2);
+    }
+}
+
+EasyHandle NewHandle(const TransportTimeouts& timeouts, Exchange& exchange) {
+    EasyHandle handle(curl_easy_init());
+    if (!handle) {
+        return handle;
+    }
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_SHARE, SharedCookies::Handle());
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // the cookie engine on, in memory only
+    curl_easy_setopt(h, CURLOPT_USERAGENT, std::string(UserAgent).c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stall.count()));
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    return handle;
+}
+
+// Runs the prepared exchange. Any failure (no connection, a dropped or stalled transfer, an
+// HTTP error status, a cancel) gives the empty result: a partly read answer is never handed on.
+bool Perform(CURL* handle) {
+    if (curl_easy_perform(handle) != CURLE_OK) {
+        return false;
+    }
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    return status > 0 && status < 400;
+}
+
+}  // namespace
+
+const std::string& FailedExchange() {
+    static const std::string failed(255, '\0');
+    return failed;
+}
+
+std::string BodyText(std::string_view body) { return GbkToUtf8(CutAtZero(body)); }
+
+bool IsGetMethod(std::string_view method) { return method.empty() || Lower(method) == "get"; }
+
+bool IsPostMethod(std::string_view method) { return Lower(method) == "post"; }
+
+std::string CompleteRequestHeaders(const HttpRequest& request) {
+    std::string headers = request.headers;
+    if (!ContainsHeader(request.headers, "Accept: ")) {
+        headers.append(DefaultAcceptLine);
+    }
+    if (!ContainsHeader(request.headers, "Referer: ")) {
+        headers.append("Referer: ").append(request.url).append("\r\n");
+    }
+    if (!ContainsHeader(request.headers, "Accept-Language: ")) {
+        headers.append(DefaultLanguageLine);
+    }
+    if (IsPostMethod(request.method) && !request.body.empty()) {
+        if (!ContainsHeader(request.headers, "Content-Type: ")) {
+            headers.append(FormContentTypeLine);
+        }
+        headers.append("Content-Length: ").append(std::to_string(request.body.size())).append("\r\n");
+    }
+    return headers;
+}
+
+CurlTransport::CurlTransport(TransportTimeouts timeouts) : timeouts_(timeouts) {
+    SharedCookies::Handle();
+}
+
+std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string* responseHeaders,
+                                         const CancelFlag* cancel) {
+    const bool get = IsGetMethod(request.method);
+    const bool post = IsPostMethod(request.method);
+    const std::string host = UrlHost(request.url, false);
+    const int port = UrlPort(request.url);
+    if ((!get && !post) || host.empty() || port == 0 || HasControlCharacter(request.url) ||
+        HasControlCharacter(request.method) || HasControlCharacter(request.proxy)) {
+        return FailedExchange();
+    }
+
+    Exchange exchange;
+    exchange.cancel = cancel;
+    EasyHandle handle = NewHandle(timeouts_, exchange);
+    if (!handle) {
+        return FailedExchange();
+    }
+    CURL* h = handle.get();
+    // The connection always goes to the lower-case host; the Referer keeps the caller's spelling.
+    const std::string target =
+        "http://" + host + ":" + std::to_string(port) + UrlObject(request.url);
+    curl_easy_setopt(h, CURLOPT_URL, target.c_str());
+
+    std::string proxy = request.proxy;
+    proxy.erase(std::remove(proxy.begin(), proxy.end(), ' '), proxy.end());
+    const std::string proxyUrl = proxy.empty() ? std::string() : "http://" + proxy;
+    // An empty proxy switches off any proxy from the environment too: a direct connection.
+    curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+
+    HeaderList headers;
+    AppendLines(headers, CompleteRequestHeaders(request));
+    // The request line keeps the method exactly as the caller spelled it.
+    const std::string method = request.method.empty() ? std::string("GET") : request.method;
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (post && !request.body.empty()) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+        Append(headers, "Expect:");  // the whole body goes at once, never behind "100 Continue"
+    } else {
+        // GET, and a POST with nothing to send: no body and no body headers.
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    const bool ok = Perform(h);
+    if (responseHeaders != nullptr) {
+        *responseHeaders = exchange.headers.size() <= kResponseHeaderLimit
+                               ? exchange.headers
+                               : std::string(kResponseHeaderLimit, ' ');
+    }
+    return ok ? std::move(exchange.body) : std::string();
+}
+
+std::string CurlTransport::FetchUrl(const std::string& url, const CancelFlag* cancel) {
+    if (url.empty() || HasControlCharacter(url)) {
+        return {};
+    }
+    Exchange exchange;
+    exchange.cancel = cancel;
+    EasyHandle handle = NewHandle(timeouts_, exchange);
+    if (!handle) {
+        return {};
+    }
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    HeaderList headers;
+    Append(headers, "Accept: */*");
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    return Perform(h) ? std::move(exchange.body) : std::string();
+}
+
+}  // namespace velmora

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// One HTTP exchange as the callers describe it.
+struct HttpRequest {
+    std::string url;      // "http://host[:port]/path?query"
+    std::string method;   // "GET" or "POST" in any letter case; empty means GET
+    std::string proxy;    // "host:port"; empty (or blanks only) means a direct connection
+    std::string headers;  // extra header lines, each ending in CR LF; usually empty
+    std::string body;     // bytes; only sent with POST
+};
+
+// Set from another thread to end an exchange early; the exchange then gives the empty result.
+using CancelFlag = std::atomic<bool>;
+
+// How HTTP reaches the service and the outside services. The client's panes and the tests talk
+// to this interface; `CurlTransport` is the real one.
+class Transport {
+public:
+    virtual ~Transport() = default;
+
+    // One complete exchange. Returns every body byte read; the empty result (or the failure
+    // result, see `FailedExchange`) when the exchange failed. `responseHeaders`, when given,
+    // receives the raw response header block.
+    virtual std::string HttpTransport(const HttpRequest& request,
+                                      std::string* responseHeaders = nullptr,
+                                      const CancelFlag* cancel = nullptr) = 0;
+
+    // A plain download (HTTP/1.0, "Accept: */*"). Empty bytes when nothing could be read.
+    virtual std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) = 0;
+};
+
+// What `HttpTransport` gives when the exchange could not even be started (an address it cannot
+// use, a method other than GET or POST): 255 zero bytes, which read as text are the empty text.
+const std::string& FailedExchange();
+
+// The text form of a body: the bytes before the first zero byte, read as GBK, as UTF-8.
+std::string BodyText(std::string_view body);
+
+// The fixed values every exchange carries.
+inline constexpr std::string_view UserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+inline constexpr std::string_view DefaultAcceptLine =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
+inline constexpr std::string_view DefaultLanguageLine = "Accept-Language: zh-cn\r\n";
+inline constexpr std::string_view FormContentTypeLine =
+    "Content-Type: application/x-www-form-urlencoded\r\n";
+
+// The header text of an exchange: the caller's lines followed by the defaults the caller did not
+// give itself (Accept, Referer, Accept-Language; for a POST with a body Content-Type, and always
+// Content-Length). Only meaningful for GET and POST: other methods are never sent.
+std::string CompleteRequestHeaders(const HttpRequest& request);
+bool IsGetMethod(std::string_view method);
+bool IsPostMethod(std::string_view method);
+
+struct TransportTimeouts {
+    std::chrono::seconds connect{60};  // to open the connection
+    std::chrono::seconds stall{30};    // with no byte moving either way
+};
+
+// The real transport over libcurl. Every exchange opens its own connection; cookies live in one
+// in-memory store shared by every exchange of the process, so a cookie set by one answer goes
+// back with the next request to that host. An answer with an HTTP error status (400 and above)
+// is a failed exchange: its body is an error page of the web server, not the service's words.
+// Thread-safe: exchanges may run on any thread, several at once.
+class CurlTransport final : public Transport {
+public:
+    explicit CurlTransport(TransportTimeouts timeouts = {});
+
+    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders = nullptr,
+                              const CancelFlag* cancel = nullptr) override;
+    std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) override;
+
+private:
+    TransportTimeouts timeouts_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "protocol/Transport.h"
+
+namespace velmora {
+
+// Runs each exchange of another transport off the user-interface thread while the caller waits
+// in a local event loop: windows keep painting, and the caller still gets the whole answer as a
+// return value. Called from any other thread, or with no Qt application, it simply calls through.
+// If the application quits while an exchange runs, the exchange is cancelled and gives the
+// empty result.
+class EventLoopTransport final : public Transport {
+public:
+    explicit EventLoopTransport(Transport& inner) : inner_(inner) {}
+
+    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders = nullptr,
+                              const CancelFlag* cancel = nullptr) override;
+    std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) override;
+
+private:
+    Transport& inner_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "RawHttpServer.h"
+#include "protocol/Transport.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::string_literals;
+using testing::RawHttpServer;
+
+const std::string kAccept =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
+const std::string kAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n";
+
+class TransportBytes : public ::testing::Test {
+protected:
+    std::string Send(HttpRequest request) {
+        std::string body = transport.HttpTransport(request);
+        EXPECT_TRUE(server.waitForRequests(1));
+        return body;
+    }
+    std::string Received() const {
+        const auto requests = server.requests();
+        return requests.empty() ? std::string() : requests.front();
+    }
+    std::string Host() const { return "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"; }
+
+    RawHttpServer server;
+    CurlTransport transport;
+};
+
+TEST_F(TransportBytes, GetSendsTheDefaultHeadersInOrder) {
+    const std::string url = server.url("/cgi_get_portrait.fcg?uins=10001");
+    EXPECT_EQ(Send({url, "", "", "", ""}), "ok");
+    EXPECT_EQ(Received(), "GET /cgi_get_portrait.fcg?uins=10001 HTTP/1.1\r\n" + Host() + kAgent +
+                              kAccept + "Referer: " + url + "\r\nAccept-Language: zh-cn\r\n\r\n");
+}
+
+TEST_F(TransportBytes, PostSendsTheBodyWithItsTypeAndLength) {
+    const std::string url = server.url("/denglu.php");
+    const std::string body = "zb_#<>#\xD5\xC5\xC8\xFD#<>#sig";
+    EXPECT_EQ(Send({url, "POST", "", "", body}), "ok");
+    EXPECT_EQ(Received(), "POST /denglu.php HTTP/1.1\r\n" + Host() + kAgent + kAccept +
+                              "Referer: " + url +
+                              "\r\nAccept-Language: zh-cn\r\n"
+                              "Content-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " +
+                              std::to_string(body.size()) + "\r\n\r\n" + body);
+}
+
+TEST_F(TransportBytes, MethodSpellingIsKeptOnTheRequestLine) {
+    Send({server.url("/x"), "post", "", "", "a=1"});
+    EXPECT_TRUE(Received().starts_with("post /x HTTP/1.1\r\n"));
+    EXPECT_NE(Received().find("Content-Type: application/x-www-form-urlencoded\r\n"),
+              std::string::npos);
+    EXPECT_NE(Received().find("Content-Length: 3\r\n\r\na=1"), std::string::npos);
+}
+
+TEST_F(TransportBytes, LowerCaseGetSendsNoBody) {
+    Send({server.url("/x"), "gEt", "", "", "ignored"});
+    EXPECT_TRUE(Received().starts_with("gEt /x HTTP/1.1\r\n"));
+    EXPECT_EQ(Received().find("Content-"), std::string::npos);
+    EXPECT_TRUE(Received().ends_with("\r\n\r\n"));
+}
+
+TEST_F(TransportBytes, PostWithAnEmptyBodyAddsNoBodyHeaders) {
+    Send({server.url("/zx.php"), "POST", "", "", ""});
+    EXPECT_TRUE(Received().starts_with("POST /zx.php HTTP/1.1\r\n"));
+    EXPECT_EQ(Received().find("Content-Type"), std::string::npos);
+    EXPECT_EQ(Received().find("Content-Length"), std::string::npos);
+}
+
+TEST_F(TransportBytes, CallerHeadersReplaceTheDefaultsTheyName) {
+    Send({server.url("/x"), "POST", "", "referer: http://elsewhere/\r\nContent-Type: text/plain\r\n",
+          "abc"});
+    const std::string received = Received();
+    EXPECT_NE(received.find("referer: http://elsewhere/\r\n"), std::string::npos);
+    EXPECT_EQ(received.find("Referer: "), std::string::npos);
+    EXPECT_NE(received.find("Content-Type: text/plain\r\n"), std::string::npos);
+    EXPECT_EQ(received.find("x-www-form-urlencoded"), std::string::npos);
+    EXPECT_NE(received.find("Content-Length: 3\r\n"), std::string::npos);
+    EXPECT_NE(received.find(kAccept), std::string::npos);
+}
+
+TEST_F(TransportBytes, UpperCaseHostIsContactedInLowerCase) {
+    const std::string url = "http://LOCALHOST:" + std::to_string(server.port()) + "/A.php";
+    Send({url, "", "", "", ""});
+    EXPECT_NE(Received().find("Host: localhost:" + std::to_string(server.port()) + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(Received().find("Referer: " + url + "\r\n"), std::string::npos);
+    EXPECT_TRUE(Received().starts_with("GET /A.php HTTP/1.1"));
+}
+
+TEST_F(TransportBytes, OtherMethodsFailWithoutSending) {
+    for (const char* method : {"PUT", "DELETE", "HEAD", "POST\r\nX: y"}) {
+        EXPECT_EQ(transport.HttpTransport({server.url("/x"), method, "", "", "a"}), FailedExchange())
+            << method;
+    }
+    EXPECT_EQ(FailedExchange(), std::string(255, '\0'));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransportBytes, AddressesThatCouldSmuggleHeadersAreNotSent) {
+    EXPECT_EQ(transport.HttpTransport({server.url("/x\r\nX-Evil: 1"), "", "", "", ""}),
+              FailedExchange());
+    EXPECT_EQ(transport.FetchUrl(server.url("/x\r\nX-Evil: 1")), "");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransportBytes, FetchUrlIsAPlainHttp10Get) {
+    EXPECT_EQ(transport.FetchUrl(server.url("/mobinfo.do?mobilenum=13800138000")), "ok");
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(Received(), "GET /mobinfo.do?mobilenum=13800138000 HTTP/1.0\r\n" + Host() + kAgent +
+                              "Accept: */*\r\n\r\n");
+}
+
+TEST_F(TransportBytes, ResponseHeadersComeBackRaw) {
+    server.setReply(RawHttpServer::Reply("x", "200 OK", "X-Test: 1\r\n"));
+    std::string headers;
+    transport.HttpTransport({server.url("/x"), "", "", "", ""}, &headers);
+    EXPECT_TRUE(headers.starts_with("HTTP/1.1 200 OK\r\n"));
+    EXPECT_NE(headers.find("X-Test: 1\r\n"), std::string::npos);
+
+    // A header block that does not fit the 1024-byte buffer comes back as blanks.
+    server.setReply(RawHttpServer::Reply("x", "200 OK", "X-Big: " + std::string(1100, 'b') + "\r\n"));
+    EXPECT_EQ(transport.HttpTransport({server.url("/x"), "", "", "", ""}, &headers), "x");
+    EXPECT_EQ(headers, std::string(1024, ' '));
+}
+
+TEST_F(TransportBytes, AZeroByteInTheBodyIsKeptAsBytesAndEndsTheText) {
+    server.setReply(RawHttpServer::Reply("ok\0tail"s));
+    const std::string bytes = Send({server.url("/x"), "POST", "", "", "a"});
+    EXPECT_EQ(bytes, "ok\0tail"s);
+    EXPECT_EQ(BodyText(bytes), "ok");
+    EXPECT_EQ(BodyText("\xB3\xC9\xB9\xA6\0x"s), "成功");
+}
+
+TEST_F(TransportBytes, AnHttpErrorStatusIsAFailedExchange) {
+    for (const char* status : {"404 Not Found", "500 Internal Server Error"}) {
+        server.setReply(RawHttpServer::Reply("<html>error page</html>", status));
+        EXPECT_EQ(transport.HttpTransport({server.url("/x"), "POST", "", "", "a"}), "") << status;
+        EXPECT_EQ(transport.FetchUrl(server.url("/x")), "") << status;
+    }
+}
+
+TEST_F(TransportBytes, AStalledAnswerEndsWithTheEmptyResult) {
+    server.setStall(true);
+    CurlTransport impatient({std::chrono::seconds(5), std::chrono::seconds(1)});
+    EXPECT_EQ(impatient.HttpTransport({server.url("/x"), "", "", "", ""}), "");
+}
+
+TEST_F(TransportBytes, ACancelledExchangeEndsWithTheEmptyResult) {
+    server.setStall(true);
+    CancelFlag cancel{false};
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    EXPECT_EQ(transport.HttpTransport({server.url("/x"), "", "", "", ""}, nullptr, &cancel), "");
+    canceller.join();
+}
+
+TEST(Transport, ARefusedConnectionGivesTheEmptyResult) {
+    CurlTransport transport;
+    const std::string url = "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/x";
+    EXPECT_EQ(transport.HttpTransport({url, "POST", "", "", "a"}), "");
+    EXPECT_EQ(transport.FetchUrl(url), "");
+}
+
+TEST(Transport, ACookieSetByOneAnswerGoesBackWithTheNextRequest) {
+    httplib::Server server;
+    server.set_tcp_nodelay(true);
+    server.Get("/set", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Set-Cookie", "PHPSESSID=abc123; Path=/");
+        response.set_content("set", "text/plain");
+    });
+    server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.get_header_value("Cookie"), "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    CurlTransport first;
+    EXPECT_EQ(first.HttpTransport({base + "/set", "", "", "", ""}), "set");
+    // Another transport object, same process: the store is shared.
+    CurlTransport second;
+    EXPECT_EQ(second.HttpTransport({base + "/echo", "POST", "", "", "x"}), "PHPSESSID=abc123");
+
+    server.stop();
+    serving.join();
+}
+
+TEST(RequestHeaders, DefaultsAreAddedOnlyWhenMissing) {
+    HttpRequest request{"http://h/x", "Post", "", "ACCEPT: text/html\r\n", "abcd"};
+    EXPECT_EQ(CompleteRequestHeaders(request),
+              "ACCEPT: text/html\r\nReferer: http://h/x\r\nAccept-Language: zh-cn\r\n"
+              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 4\r\n");
+    request.body.clear();
+    EXPECT_EQ(CompleteRequestHeaders(request),
+              "ACCEPT: text/html\r\nReferer: http://h/x\r\nAccept-Language: zh-cn\r\n");
+}
+
+}  // namespace
+}  // namespace velmora
