@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "SmsOutbox.h"
+#include "Store.h"
+
+namespace velmora::service {
+
+// What every script handler works with: the store, the SMS outbox and the clock.
+struct ServiceContext {
+    Store& store;
+    SmsOutbox& outbox;
+    Clock& clock;
+};
+
+// One call of a script: its checked fields and the service around it.
+class ScriptCall {
+public:
+    ScriptCall(ServiceContext& context, std::vector<std::string> fields, std::string session);
+
+    // Field `number` (from 1, the first after "zb_"), UTF-8.
+    const std::string& field(std::size_t number) const { return fields_.at(number - 1); }
+    std::size_t fieldCount() const { return fields_.size(); }
+
+    // The picture-code session named by the request's cookie; empty without one.
+    const std::string& session() const { return session_; }
+
+    // The account named by field 1 when field 2 is its login password; none otherwise (an
+    // unknown name and a wrong password look the same to the caller).
+    std::optional<Account> Authenticate() const;
+
+    Store& store() const { return context_.store; }
+    SmsOutbox& outbox() const { return context_.outbox; }
+    Clock& clock() const { return context_.clock; }
+    std::int64_t now() const { return context_.clock.now(); }
+
+private:
+    ServiceContext& context_;
+    std::vector<std::string> fields_;
+    std::string session_;
+};
+
+}  // namespace velmora::service

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ScriptRegistry.h"
+
+namespace velmora::service {
+
+// Each group of scripts registers its handlers here; a new script is a handler in its group's
+// file and one line in that group's function.
+void RegisterAccountScripts(ScriptRegistry& registry);       // denglu, shuaxin, zx, xgmm, xgzfmm
+void RegisterRegistrationScripts(ScriptRegistry& registry);  // zcyzm, zhuce
+void RegisterRecoveryScripts(ScriptRegistry& registry);      // zhmm (zhyzm is a picture)
+void RegisterSignInScripts(ScriptRegistry& registry);        // qiandao, moshi
+void RegisterAvatarScripts(ScriptRegistry& registry);        // touxiang
+
+inline void RegisterAllScripts(ScriptRegistry& registry) {
+    RegisterAccountScripts(registry);
+    RegisterRegistrationScripts(registry);
+    RegisterRecoveryScripts(registry);
+    RegisterSignInScripts(registry);
+    RegisterAvatarScripts(registry);
+}
+
+}  // namespace velmora::service

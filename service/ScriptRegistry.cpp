@@ -1,0 +1,40 @@
+#include "ScriptRegistry.h"
+
+#include <iostream>
+
+#include "Answer.h"
+#include "ScriptRequest.h"
+
+namespace velmora::service {
+
+void ScriptRegistry::add(std::string name, std::size_t fieldCount, ScriptHandler handler,
+                         Signing signing) {
+    scripts_[std::move(name)] = Script{fieldCount, std::move(handler), signing};
+}
+
+std::string ScriptRegistry::Dispatch(std::string_view name, std::string_view body,
+                                     ServiceContext& context, std::string session) const {
+    const auto found = scripts_.find(name);
+    if (found == scripts_.end()) {
+        return std::string(MalformedRequestWord);
+    }
+    const Script& script = found->second;
+    const ScriptRequest request = ScriptRequest::Parse(body, script.signing == Signing::Signed);
+    if (request.problem() == ScriptRequest::Problem::BadSignature) {
+        return std::string(BadSignatureWord);
+    }
+    if (!request.ok() || request.fields().size() != script.fieldCount) {
+        return std::string(MalformedRequestWord);
+    }
+    try {
+        ScriptCall call(context, request.fields(), std::move(session));
+        return script.handler(call);
+    } catch (const std::exception& error) {
+        // Store failures roll back their transaction; the caller sees a plain refusal. The
+        // message names the script only, never the fields (they carry passwords).
+        std::cerr << "velmora-service: " << name << " failed: " << error.what() << std::endl;
+        return "系统繁忙,请稍后再试";
+    }
+}
+
+}  // namespace velmora::service

@@ -1,0 +1,169 @@
+#include "Service.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "DemoData.h"
+#include "OutsideSite.h"
+#include "RecoveryPicture.h"
+#include "ScriptGroups.h"
+#include "protocol/Gbk.h"
+
+namespace velmora::service {
+namespace {
+
+// Room for an avatar upload; a larger body is refused by the server before it is read.
+constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
+constexpr const char* kAnswerType = "text/html; charset=gbk";
+
+// The picture-code session named by the request's cookie, when it has the shape of one.
+std::string SessionFromCookie(const httplib::Request& request) {
+    const std::string cookies = request.get_header_value("Cookie");
+    const std::string name = std::string(CaptchaCookie) + "=";
+    std::size_t at = 0;
+    while ((at = cookies.find(name, at)) != std::string::npos) {
+        if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
+            const std::size_t start = at + name.size();
+            const std::size_t end = cookies.find(';', start);
+            const std::string value = cookies.substr(start, end - start);
+            const bool hex = value.size() == 32 &&
+                             value.find_first_not_of("0123456789abcdef") == std::string::npos;
+            return hex ? value : std::string();
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+void Configure(httplib::Server& server) {
+    // Without it every answer on a reused connection waits for the peer's delayed ACK.
+    server.set_tcp_nodelay(true);
+    server.set_payload_max_length(kMaxBodyBytes);
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            response.status = 500;
+            response.set_content("internal error", "text/plain");
+        });
+}
+
+bool Bind(httplib::Server& server, const std::string& host, int wanted, int& bound) {
+    if (wanted == 0) {
+        bound = server.bind_to_any_port(host);
+        return bound > 0;
+    }
+    bound = wanted;
+    return server.bind_to_port(host, wanted);
+}
+
+void WaitUntilRunning(const httplib::Server& server) {
+    for (int i = 0; i < 500 && !server.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace
+
+Service::Service(ServiceOptions options, std::ostream& console)
+    : options_(std::move(options)),
+      store_(std::make_unique<Store>(options_.database)),
+      outbox_(console, options_.outboxFile),
+      context_{*store_, outbox_, clock_},
+      scripts_(std::make_unique<httplib::Server>()),
+      files_(std::make_unique<httplib::Server>()),
+      outside_(std::make_unique<httplib::Server>()) {
+    if (options_.seedDemoData) {
+        SeedDemoData(*store_, clock_);
+    }
+    RegisterAllScripts(registry_);
+    for (httplib::Server* server : {scripts_.get(), files_.get(), outside_.get()}) {
+        Configure(*server);
+    }
+    MountScripts();
+    MountFiles();
+    MountOutsideSite(*outside_);
+}
+
+Service::~Service() {
+    Stop();
+}
+
+void Service::MountScripts() {
+    scripts_->Post(R"(/([A-Za-z0-9_]+\.php))",
+                   [this](const httplib::Request& request, httplib::Response& response) {
+                       const std::string script = request.matches[1].str();
+                       if (!registry_.has(script)) {
+                           response.status = 404;
+                           return;
+                       }
+                       const std::string answer = registry_.Dispatch(script, request.body, context_,
+                                                                     SessionFromCookie(request));
+                       response.set_content(Utf8ToGbk(answer), kAnswerType);
+                   });
+    // The recovery window's picture code: GET, no fields, a PNG and the cookie of its session.
+    scripts_->Get("/zhyzm.php", [this](const httplib::Request&, httplib::Response& response) {
+        const RecoveryPicture picture = IssueRecoveryPicture(context_);
+        response.set_header("Set-Cookie", std::string(CaptchaCookie) + "=" + picture.session +
+                                              "; Path=/; HttpOnly; SameSite=Lax");
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(picture.png, "image/png");
+    });
+    // A trivial answer, for health checks and for measuring the server without any protocol work.
+    scripts_->Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("velmora-service", "text/plain");
+    });
+}
+
+void Service::MountFiles() {
+    // Avatar files "zb_" + user name + ".a"; user names are 0-9 and a-z only.
+    files_->Get(R"(/zb_([0-9a-z]{1,32})\.a)", [this](const httplib::Request& request,
+                                                     httplib::Response& response) {
+        const std::optional<std::string> jpeg = store_->AvatarOf(request.matches[1].str());
+        if (!jpeg) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(*jpeg, "image/jpeg");
+    });
+}
+
+bool Service::Start(std::string& error) {
+    const struct {
+        httplib::Server* server;
+        int wanted;
+        int* bound;
+        const char* what;
+    } ports[] = {{scripts_.get(), options_.port, &port_, "script"},
+                 {files_.get(), options_.filePort, &filePort_, "file"},
+                 {outside_.get(), options_.outsidePort, &outsidePort_, "outside"}};
+    for (const auto& entry : ports) {
+        if (!Bind(*entry.server, options_.host, entry.wanted, *entry.bound)) {
+            error = std::string("cannot listen on ") + options_.host + ":" +
+                    std::to_string(entry.wanted) + " (" + entry.what + " port)";
+            for (const auto& other : ports) {
+                other.server->stop();
+            }
+            return false;
+        }
+    }
+    scriptsThread_ = std::thread([this] { scripts_->listen_after_bind(); });
+    filesThread_ = std::thread([this] { files_->listen_after_bind(); });
+    outsideThread_ = std::thread([this] { outside_->listen_after_bind(); });
+    WaitUntilRunning(*scripts_);
+    WaitUntilRunning(*files_);
+    WaitUntilRunning(*outside_);
+    return true;
+}
+
+void Service::Stop() {
+    for (httplib::Server* server : {scripts_.get(), files_.get(), outside_.get()}) {
+        server->stop();
+    }
+    for (std::thread* thread : {&scriptsThread_, &filesThread_, &outsideThread_}) {
+        if (thread->joinable()) {
+            thread->join();
+        }
+    }
+}
+
+}  // namespace velmora::service

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "Clock.h"
+#include "ScriptRegistry.h"
+#include "ServiceOptions.h"
+#include "SmsOutbox.h"
+#include "Store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace velmora::service {
+
+// The stand-in service: three HTTP servers on loopback (the scripts, the avatar files, the
+// outside services) over one store.
+class Service {
+public:
+    // Opens the store (and seeds the demo data into an empty one); throws when the database
+    // cannot be opened. `console` receives the outbox messages.
+    Service(ServiceOptions options, std::ostream& console);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    // Binds the three ports and starts serving; false, with `error` set, when a port cannot
+    // be bound (nothing is left running then).
+    bool Start(std::string& error);
+    void Stop();
+
+    // The ports actually bound (differs from the options when they asked for port 0).
+    int port() const { return port_; }
+    int filePort() const { return filePort_; }
+    int outsidePort() const { return outsidePort_; }
+    const ServiceOptions& options() const { return options_; }
+
+    Store& store() { return *store_; }
+    Clock& clock() { return clock_; }
+    ServiceContext& context() { return context_; }
+
+private:
+    void MountScripts();
+    void MountFiles();
+
+    ServiceOptions options_;
+    std::unique_ptr<Store> store_;
+    SmsOutbox outbox_;
+    Clock clock_;
+    ServiceContext context_;
+    ScriptRegistry registry_;
+    std::unique_ptr<httplib::Server> scripts_;
+    std::unique_ptr<httplib::Server> files_;
+    std::unique_ptr<httplib::Server> outside_;
+    std::thread scriptsThread_;
+    std::thread filesThread_;
+    std::thread outsideThread_;
+    int port_ = 0;
+    int filePort_ = 0;
+    int outsidePort_ = 0;
+};
+
+}  // namespace velmora::service

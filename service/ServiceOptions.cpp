@@ -1,0 +1,97 @@
+#include "ServiceOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace velmora::service {
+namespace {
+
+bool ReadPort(const std::string& text, int& port) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+        value > 65535) {
+        return false;
+    }
+    port = value;
+    return true;
+}
+
+}  // namespace
+
+std::string DefaultDatabasePath() {
+    std::filesystem::path base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = ".";
+    }
+    const std::filesystem::path folder = base / "velmora";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / "service.db").string();
+}
+
+std::string ServiceUsage() {
+    return "usage: velmora-service [options]\n"
+           "  --host HOST          address to listen on (default 127.0.0.1)\n"
+           "  --port N             port of the scripts (default 9523; 0 = any free port)\n"
+           "  --file-port N        port of the avatar files (default 222)\n"
+           "  --outside-port N     port of the outside services and web pages (default 9580)\n"
+           "  --db PATH            database file, or :memory: (default under the data folder)\n"
+           "  --outbox FILE        also append every outgoing SMS to FILE, one per line\n"
+           "  --no-demo            do not create the demo accounts in an empty database\n";
+}
+
+std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+    ServiceOptions options;
+    error.clear();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            return std::nullopt;
+        }
+        if (name == "--no-demo") {
+            options.seedDemoData = false;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = name.starts_with("--") ? name + " needs a value" : "unknown argument " + name;
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        bool ok = true;
+        if (name == "--host") {
+            options.host = value;
+            ok = !value.empty();
+        } else if (name == "--port") {
+            ok = ReadPort(value, options.port);
+        } else if (name == "--file-port") {
+            ok = ReadPort(value, options.filePort);
+        } else if (name == "--outside-port") {
+            ok = ReadPort(value, options.outsidePort);
+        } else if (name == "--db") {
+            options.database = value;
+            ok = !value.empty();
+        } else if (name == "--outbox") {
+            options.outboxFile = value;
+        } else {
+            error = "unknown argument " + name;
+            return std::nullopt;
+        }
+        if (!ok) {
+            error = "bad value for " + name + ": " + value;
+            return std::nullopt;
+        }
+    }
+    if (options.database.empty()) {
+        options.database = DefaultDatabasePath();
+    }
+    return options;
+}
+
+}  // namespace velmora::service

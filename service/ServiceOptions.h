@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::service {
+
+// How the service runs. A port of 0 takes any free port (tests, a second copy).
+struct ServiceOptions {
+    std::string host = "127.0.0.1";
+    int port = 9523;         // the scripts
+    int filePort = 222;      // the avatar files
+    int outsidePort = 9580;  // the outside services, the tools site and the agreement pages
+    std::string database;    // a file, or ":memory:"
+    std::string outboxFile;  // where SMS messages are also appended; none when empty
+    bool seedDemoData = true;
+};
+
+// The database file used when none is given: $XDG_DATA_HOME/velmora/service.db, or
+// ~/.local/share/velmora/service.db; its folder is created.
+std::string DefaultDatabasePath();
+
+// Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo. On a bad
+// argument `error` says why and no options are returned; --help gives no options and no error.
+std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
+                                                  std::string& error);
+
+// The --help text.
+std::string ServiceUsage();
+
+}  // namespace velmora::service

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora::service {
+
+// One prepared statement with bound parameters (never text pasted into SQL). Errors other than
+// a constraint violation throw std::runtime_error.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Parameters are numbered from 1.
+    SqliteStatement& bind(int index, std::int64_t value);
+    SqliteStatement& bind(int index, std::string_view text);
+    SqliteStatement& bindBlob(int index, std::string_view bytes);
+
+    // Steps once: true while a row is available.
+    bool step();
+    // Runs a statement that returns no rows: false when it broke a constraint (a duplicate key).
+    bool execute();
+
+    // Columns of the current row, numbered from 0.
+    std::int64_t integer(int column) const;
+    std::string text(int column) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Runs SQL without parameters (schema, transaction control); throws on failure.
+void ExecuteSql(sqlite3* db, const char* sql);
+
+}  // namespace velmora::service

@@ -1,0 +1,469 @@
+#include "Store.h"
+
+#include <stdexcept>
+
+#include "SqliteStatement.h"
+
+namespace velmora::service {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    payment_hash TEXT NOT NULL,
+    real_name TEXT NOT NULL,
+    mobile TEXT NOT NULL,
+    level TEXT NOT NULL,
+    funds_fen INTEGER NOT NULL DEFAULT 0,
+    frozen_fen INTEGER NOT NULL DEFAULT 0,
+    withdrawing_fen INTEGER NOT NULL DEFAULT 0,
+    credit_fen INTEGER NOT NULL DEFAULT 0,
+    transferring_fen INTEGER NOT NULL DEFAULT 0,
+    bank_name TEXT NOT NULL DEFAULT '',
+    card_number TEXT NOT NULL DEFAULT '',
+    card_remark TEXT NOT NULL DEFAULT '',
+    withdrawal_arrival TEXT NOT NULL DEFAULT '',
+    auto_sign_in INTEGER NOT NULL DEFAULT 0,
+    tools_disabled INTEGER NOT NULL DEFAULT 0,
+    task_codes TEXT NOT NULL DEFAULT '',
+    task_progress INTEGER NOT NULL DEFAULT 0,
+    shop_url TEXT NOT NULL DEFAULT '无',
+    wap_shop_url TEXT NOT NULL DEFAULT '无',
+    android_app_url TEXT NOT NULL DEFAULT '无',
+    ios_app_url TEXT NOT NULL DEFAULT '无',
+    registered_on TEXT NOT NULL,
+    mood TEXT NOT NULL DEFAULT '',
+    manager_name TEXT NOT NULL DEFAULT '',
+    manager_qq TEXT NOT NULL DEFAULT '',
+    last_recovery_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS sign_ins (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    day TEXT NOT NULL,
+    amount_fen INTEGER NOT NULL,
+    mode TEXT NOT NULL,
+    terminal TEXT NOT NULL,
+    at TEXT NOT NULL,
+    UNIQUE (account_id, day)
+);
+CREATE TABLE IF NOT EXISTS sms_codes (
+    mobile TEXT PRIMARY KEY,
+    code TEXT NOT NULL,
+    sent_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    failed_attempts INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS captcha_sessions (
+    session TEXT PRIMARY KEY,
+    code TEXT NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS outbox (
+    id INTEGER PRIMARY KEY,
+    mobile TEXT NOT NULL,
+    text TEXT NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS avatars (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    jpeg BLOB NOT NULL
+);
+CREATE TABLE IF NOT EXISTS records (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    order_number TEXT NOT NULL,
+    target TEXT NOT NULL,
+    amount_fen INTEGER NOT NULL,
+    state TEXT NOT NULL,
+    at TEXT NOT NULL
+);
+)sql";
+
+constexpr const char* kAccountColumns =
+    "id, name, password_hash, payment_hash, real_name, mobile, level, funds_fen, frozen_fen, "
+    "withdrawing_fen, credit_fen, transferring_fen, bank_name, card_number, card_remark, "
+    "withdrawal_arrival, auto_sign_in, tools_disabled, task_codes, task_progress, shop_url, "
+    "wap_shop_url, android_app_url, ios_app_url, registered_on, mood, manager_name, manager_qq, "
+    "last_recovery_at";
+
+Account ReadAccount(const SqliteStatement& row) {
+    Account a;
+    int c = 0;
+    a.id = row.integer(c++);
+    a.name = row.text(c++);
+    a.passwordHash = row.text(c++);
+    a.paymentHash = row.text(c++);
+    a.realName = row.text(c++);
+    a.mobile = row.text(c++);
+    a.level = row.text(c++);
+    a.fundsFen = row.integer(c++);
+    a.frozenFen = row.integer(c++);
+    a.withdrawingFen = row.integer(c++);
+    a.creditFen = row.integer(c++);
+    a.transferringFen = row.integer(c++);
+    a.bankName = row.text(c++);
+    a.cardNumber = row.text(c++);
+    a.cardRemark = row.text(c++);
+    a.withdrawalArrival = row.text(c++);
+    a.autoSignIn = row.integer(c++) != 0;
+    a.toolsDisabled = row.integer(c++) != 0;
+    a.taskCodes = row.text(c++);
+    a.taskProgress = row.integer(c++);
+    a.shopUrl = row.text(c++);
+    a.wapShopUrl = row.text(c++);
+    a.androidAppUrl = row.text(c++);
+    a.iosAppUrl = row.text(c++);
+    a.registeredOn = row.text(c++);
+    a.mood = row.text(c++);
+    a.managerName = row.text(c++);
+    a.managerQq = row.text(c++);
+    a.lastRecoveryAt = row.integer(c++);
+    return a;
+}
+
+bool InsertAccountRow(sqlite3* db, const Account& a) {
+    SqliteStatement insert(
+        db, std::string("INSERT INTO accounts (") + (kAccountColumns + 4) +
+                ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    int p = 1;
+    insert.bind(p++, a.name).bind(p++, a.passwordHash).bind(p++, a.paymentHash);
+    insert.bind(p++, a.realName).bind(p++, a.mobile).bind(p++, a.level);
+    insert.bind(p++, a.fundsFen).bind(p++, a.frozenFen).bind(p++, a.withdrawingFen);
+    insert.bind(p++, a.creditFen).bind(p++, a.transferringFen);
+    insert.bind(p++, a.bankName).bind(p++, a.cardNumber).bind(p++, a.cardRemark);
+    insert.bind(p++, a.withdrawalArrival);
+    insert.bind(p++, std::int64_t{a.autoSignIn}).bind(p++, std::int64_t{a.toolsDisabled});
+    insert.bind(p++, a.taskCodes).bind(p++, a.taskProgress);
+    insert.bind(p++, a.shopUrl).bind(p++, a.wapShopUrl).bind(p++, a.androidAppUrl);
+    insert.bind(p++, a.iosAppUrl).bind(p++, a.registeredOn).bind(p++, a.mood);
+    insert.bind(p++, a.managerName).bind(p++, a.managerQq).bind(p++, a.lastRecoveryAt);
+    return insert.execute();
+}
+
+// Rolls back unless committed, so that an exception leaves no half-done change behind.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { ExecuteSql(db_, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        ExecuteSql(db_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+Store::Store(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw std::runtime_error("cannot open the database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    ExecuteSql(db_, "PRAGMA foreign_keys = ON");
+    if (path != ":memory:") {
+        ExecuteSql(db_, "PRAGMA journal_mode = WAL");
+    }
+    CreateSchema();
+}
+
+Store::~Store() {
+    sqlite3_close(db_);
+}
+
+void Store::CreateSchema() {
+    ExecuteSql(db_, kSchema);
+}
+
+std::optional<Account> Store::FindAccount(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(
+        db_, std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE name = ?");
+    query.bind(1, name);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return ReadAccount(query);
+}
+
+std::int64_t Store::AccountCount() {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_, "SELECT COUNT(*) FROM accounts");
+    query.step();
+    return query.integer(0);
+}
+
+bool Store::InsertAccount(const Account& account) {
+    std::lock_guard lock(mutex_);
+    return InsertAccountRow(db_, account);
+}
+
+bool Store::ReplacePasswordHash(std::int64_t id, std::string_view expected, std::string_view hash) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement update(
+        db_, "UPDATE accounts SET password_hash = ? WHERE id = ? AND password_hash = ?");
+    update.bind(1, hash).bind(2, id).bind(3, expected).execute();
+    return sqlite3_changes(db_) == 1;
+}
+
+bool Store::ReplacePaymentHash(std::int64_t id, std::string_view expected, std::string_view hash) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement update(
+        db_, "UPDATE accounts SET payment_hash = ? WHERE id = ? AND payment_hash = ?");
+    update.bind(1, hash).bind(2, id).bind(3, expected).execute();
+    return sqlite3_changes(db_) == 1;
+}
+
+void Store::SetAutoSignIn(std::int64_t id, bool automatic) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement update(db_, "UPDATE accounts SET auto_sign_in = ? WHERE id = ?");
+    update.bind(1, std::int64_t{automatic}).bind(2, id).execute();
+}
+
+Store::Registration Store::Register(const Account& account, std::string_view code, std::int64_t now,
+                                    int maxAttempts) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    SqliteStatement query(
+        db_, "SELECT code, expires_at, failed_attempts FROM sms_codes WHERE mobile = ?");
+    query.bind(1, account.mobile);
+    if (!query.step() || query.integer(1) < now || query.integer(2) >= maxAttempts) {
+        return Registration::WrongCode;
+    }
+    if (query.text(0) != code) {
+        // Each wrong guess counts, so a code cannot be found by trying them all.
+        SqliteStatement count(
+            db_, "UPDATE sms_codes SET failed_attempts = failed_attempts + 1 WHERE mobile = ?");
+        count.bind(1, account.mobile).execute();
+        transaction.commit();
+        return Registration::WrongCode;
+    }
+    if (!InsertAccountRow(db_, account)) {
+        return Registration::NameTaken;
+    }
+    SqliteStatement use(db_, "DELETE FROM sms_codes WHERE mobile = ?");
+    use.bind(1, account.mobile).execute();
+    transaction.commit();
+    return Registration::Registered;
+}
+
+bool Store::IssueSmsCode(std::string_view mobile, std::string_view code, std::int64_t now,
+                         std::int64_t interval, std::int64_t lifetime, std::string_view message) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    SqliteStatement query(db_, "SELECT sent_at FROM sms_codes WHERE mobile = ?");
+    query.bind(1, mobile);
+    if (query.step() && now - query.integer(0) < interval) {
+        return false;
+    }
+    SqliteStatement upsert(db_,
+                           "INSERT INTO sms_codes (mobile, code, sent_at, expires_at) "
+                           "VALUES (?, ?, ?, ?) ON CONFLICT (mobile) DO UPDATE SET "
+                           "code = excluded.code, sent_at = excluded.sent_at, "
+                           "expires_at = excluded.expires_at, failed_attempts = 0");
+    upsert.bind(1, mobile).bind(2, code).bind(3, now).bind(4, now + lifetime).execute();
+    InsertOutbox(mobile, message, now);
+    transaction.commit();
+    return true;
+}
+
+bool Store::ResetPasswords(std::int64_t id, std::string_view passwordHash,
+                           std::string_view paymentHash, std::int64_t now, std::int64_t interval,
+                           std::string_view mobile, std::string_view message) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    SqliteStatement update(db_,
+                           "UPDATE accounts SET password_hash = ?, payment_hash = ?, "
+                           "last_recovery_at = ? WHERE id = ? AND "
+                           "(last_recovery_at = 0 OR ? - last_recovery_at >= ?)");
+    update.bind(1, passwordHash).bind(2, paymentHash).bind(3, now).bind(4, id);
+    update.bind(5, now).bind(6, interval).execute();
+    if (sqlite3_changes(db_) != 1) {
+        return false;
+    }
+    InsertOutbox(mobile, message, now);
+    transaction.commit();
+    return true;
+}
+
+void Store::SaveCaptcha(std::string_view session, std::string_view code, std::int64_t expiresAt,
+                        std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement purge(db_, "DELETE FROM captcha_sessions WHERE expires_at < ?");
+    purge.bind(1, now).execute();
+    SqliteStatement save(
+        db_,
+        "INSERT INTO captcha_sessions (session, code, expires_at) VALUES (?, ?, ?) "
+        "ON CONFLICT (session) DO UPDATE SET code = excluded.code, "
+        "expires_at = excluded.expires_at");
+    save.bind(1, session).bind(2, code).bind(3, expiresAt).execute();
+}
+
+std::optional<std::string> Store::TakeCaptcha(std::string_view session, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    SqliteStatement query(db_, "SELECT code, expires_at FROM captcha_sessions WHERE session = ?");
+    query.bind(1, session);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    const std::string code = query.text(0);
+    const bool fresh = query.integer(1) >= now;
+    SqliteStatement take(db_, "DELETE FROM captcha_sessions WHERE session = ?");
+    take.bind(1, session).execute();
+    transaction.commit();
+    return fresh ? std::optional<std::string>(code) : std::nullopt;
+}
+
+std::optional<std::int64_t> Store::ClaimSignIn(std::int64_t id, const SignInEntry& entry) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    SqliteStatement insert(db_,
+                           "INSERT INTO sign_ins (account_id, day, amount_fen, mode, terminal, at) "
+                           "VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bind(1, id).bind(2, entry.day).bind(3, entry.amountFen).bind(4, entry.mode);
+    insert.bind(5, entry.terminal).bind(6, entry.at);
+    if (!insert.execute()) {
+        return std::nullopt;  // already signed in that day
+    }
+    SqliteStatement pay(db_, "UPDATE accounts SET credit_fen = credit_fen + ? WHERE id = ?");
+    pay.bind(1, entry.amountFen).bind(2, id).execute();
+    SqliteStatement credit(db_, "SELECT credit_fen FROM accounts WHERE id = ?");
+    credit.bind(1, id);
+    if (!credit.step()) {
+        return std::nullopt;
+    }
+    const std::int64_t newCredit = credit.integer(0);
+    transaction.commit();
+    return newCredit;
+}
+
+SignInSummary Store::SummariseSignIns(std::int64_t id, std::string_view today) {
+    std::lock_guard lock(mutex_);
+    SignInSummary summary;
+    SqliteStatement totals(db_,
+                           "SELECT COUNT(*), COALESCE(SUM(amount_fen), 0) FROM sign_ins "
+                           "WHERE account_id = ?");
+    totals.bind(1, id);
+    totals.step();
+    summary.count = static_cast<int>(totals.integer(0));
+    summary.totalFen = totals.integer(1);
+    SqliteStatement best(db_,
+                         "SELECT amount_fen, day FROM sign_ins WHERE account_id = ? "
+                         "ORDER BY amount_fen DESC, day DESC LIMIT 1");
+    best.bind(1, id);
+    if (best.step()) {
+        summary.bestFen = best.integer(0);
+        summary.bestDay = best.text(1);
+    }
+    SqliteStatement todayRow(db_,
+                             "SELECT amount_fen FROM sign_ins WHERE account_id = ? AND day = ?");
+    todayRow.bind(1, id).bind(2, today);
+    if (todayRow.step()) {
+        summary.signedToday = true;
+        summary.todayFen = todayRow.integer(0);
+    }
+    return summary;
+}
+
+std::vector<SignInEntry> Store::SignIns(std::int64_t id) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_,
+                          "SELECT day, amount_fen, mode, terminal, at FROM sign_ins "
+                          "WHERE account_id = ? ORDER BY day DESC");
+    query.bind(1, id);
+    std::vector<SignInEntry> entries;
+    while (query.step()) {
+        entries.push_back(
+            {query.text(0), query.integer(1), query.text(2), query.text(3), query.text(4)});
+    }
+    return entries;
+}
+
+void Store::InsertOutbox(std::string_view mobile, std::string_view text, std::int64_t at) {
+    SqliteStatement insert(db_, "INSERT INTO outbox (mobile, text, at) VALUES (?, ?, ?)");
+    insert.bind(1, mobile).bind(2, text).bind(3, at).execute();
+}
+
+void Store::AddOutbox(std::string_view mobile, std::string_view text, std::int64_t at) {
+    std::lock_guard lock(mutex_);
+    InsertOutbox(mobile, text, at);
+}
+
+std::vector<OutboxMessage> Store::Outbox() {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_, "SELECT mobile, text, at FROM outbox ORDER BY id");
+    std::vector<OutboxMessage> messages;
+    while (query.step()) {
+        messages.push_back({query.text(0), query.text(1), query.integer(2)});
+    }
+    return messages;
+}
+
+void Store::SaveAvatar(std::int64_t id, std::string_view jpeg) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement save(db_,
+                         "INSERT INTO avatars (account_id, jpeg) VALUES (?, ?) "
+                         "ON CONFLICT (account_id) DO UPDATE SET jpeg = excluded.jpeg");
+    save.bind(1, id).bindBlob(2, jpeg).execute();
+}
+
+std::optional<std::string> Store::AvatarOf(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_,
+                          "SELECT avatars.jpeg FROM avatars JOIN accounts "
+                          "ON accounts.id = avatars.account_id WHERE accounts.name = ?");
+    query.bind(1, name);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return query.text(0);
+}
+
+bool Store::HasAvatar(std::int64_t id) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_, "SELECT 1 FROM avatars WHERE account_id = ?");
+    query.bind(1, id);
+    return query.step();
+}
+
+void Store::AddRecord(std::int64_t id, const AccountRecord& record) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement insert(db_,
+                           "INSERT INTO records (account_id, kind, order_number, target, "
+                           "amount_fen, state, at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, id).bind(2, record.kind).bind(3, record.orderNumber).bind(4, record.target);
+    insert.bind(5, record.amountFen).bind(6, record.state).bind(7, record.at).execute();
+}
+
+std::vector<AccountRecord> Store::Records(std::int64_t id) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_,
+                          "SELECT kind, order_number, target, amount_fen, state, at FROM records "
+                          "WHERE account_id = ? ORDER BY at DESC, id DESC");
+    query.bind(1, id);
+    std::vector<AccountRecord> records;
+    while (query.step()) {
+        records.push_back({query.text(0), query.text(1), query.text(2), query.integer(3),
+                           query.text(4), query.text(5)});
+    }
+    return records;
+}
+
+}  // namespace velmora::service

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "StoreRecords.h"
+
+namespace velmora::service {
+
+// Everything the service keeps, in one SQLite database: accounts, sign-ins, SMS codes, picture
+// code sessions, the SMS outbox, avatars and account records. One connection serves every
+// thread; each operation holds the store's lock, and every change that must not be seen half
+// done (a balance, a code, a password reset) runs in one transaction.
+class Store {
+public:
+    // `path` is a database file (created when missing) or ":memory:".
+    explicit Store(const std::string& path);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Accounts.
+    std::optional<Account> FindAccount(std::string_view name);
+    std::int64_t AccountCount();
+    // Inserts a whole account (demo data). False when the name is taken.
+    bool InsertAccount(const Account& account);
+    // Replaces a password hash only while it still equals `expected`, so that of two changes
+    // made at once from the same old password exactly one wins. False when it no longer did.
+    bool ReplacePasswordHash(std::int64_t id, std::string_view expected, std::string_view hash);
+    bool ReplacePaymentHash(std::int64_t id, std::string_view expected, std::string_view hash);
+    void SetAutoSignIn(std::int64_t id, bool automatic);
+
+    // Registration: checks the SMS code for the mobile, creates the account and uses the code
+    // up, all at once.
+    enum class Registration { Registered, WrongCode, NameTaken };
+    Registration Register(const Account& account, std::string_view code, std::int64_t now,
+                          int maxAttempts);
+
+    // SMS codes: a new code for a mobile unless one was sent less than `interval` seconds ago;
+    // the message goes to the outbox in the same transaction.
+    bool IssueSmsCode(std::string_view mobile, std::string_view code, std::int64_t now,
+                      std::int64_t interval, std::int64_t lifetime, std::string_view message);
+
+    // Password recovery: both hashes replaced and the message queued, unless the last recovery
+    // of the account was less than `interval` seconds ago.
+    bool ResetPasswords(std::int64_t id, std::string_view passwordHash,
+                        std::string_view paymentHash, std::int64_t now, std::int64_t interval,
+                        std::string_view mobile, std::string_view message);
+
+    // Picture code sessions: a code kept for a session until it expires or is taken.
+    void SaveCaptcha(std::string_view session, std::string_view code, std::int64_t expiresAt,
+                     std::int64_t now);
+    // The session's code, removed so that it serves one attempt only; none when missing/expired.
+    std::optional<std::string> TakeCaptcha(std::string_view session, std::int64_t now);
+
+    // Daily sign-in: records it and pays it into the credit account. The new credit in fen, or
+    // none when the account has already signed in that day.
+    std::optional<std::int64_t> ClaimSignIn(std::int64_t id, const SignInEntry& entry);
+    SignInSummary SummariseSignIns(std::int64_t id, std::string_view today);
+    std::vector<SignInEntry> SignIns(std::int64_t id);
+
+    // The SMS outbox.
+    void AddOutbox(std::string_view mobile, std::string_view text, std::int64_t at);
+    std::vector<OutboxMessage> Outbox();
+
+    // Avatars: the JPEG bytes of an account's avatar file.
+    void SaveAvatar(std::int64_t id, std::string_view jpeg);
+    std::optional<std::string> AvatarOf(std::string_view name);
+    bool HasAvatar(std::int64_t id);
+
+    // Account records.
+    void AddRecord(std::int64_t id, const AccountRecord& record);
+    std::vector<AccountRecord> Records(std::int64_t id);
+
+private:
+    void CreateSchema();
+    void InsertOutbox(std::string_view mobile, std::string_view text, std::int64_t at);
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace velmora::service

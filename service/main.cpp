@@ -1,0 +1,80 @@
+// velmora-service: the stand-in of the service, on loopback.
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DemoData.h"
+#include "PasswordHash.h"
+#include "Service.h"
+
+using velmora::service::Service;
+using velmora::service::ServiceOptions;
+
+namespace {
+
+void PrintDemoAccounts(Service& service) {
+    std::cout << "Demo accounts (user name / login password / payment password, level):\n";
+    for (const auto& demo : velmora::service::DemoAccounts()) {
+        const auto account = service.store().FindAccount(demo.name);
+        if (!account) {
+            continue;
+        }
+        // Only passwords that still open the account are shown: one changed since is the
+        // holder's secret now.
+        const bool loginStill =
+            velmora::service::VerifySecret(demo.password, account->passwordHash);
+        const bool paymentStill =
+            velmora::service::VerifySecret(demo.paymentPassword, account->paymentHash);
+        std::cout << "  " << demo.name << " / " << (loginStill ? demo.password : "(changed)")
+                  << " / " << (paymentStill ? demo.paymentPassword : "(changed)") << "  "
+                  << account->level << "\n";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<ServiceOptions> options = velmora::service::ParseServiceOptions(
+        std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << (error.empty() ? "" : "velmora-service: " + error + "\n")
+                  << velmora::service::ServiceUsage();
+        return error.empty() ? 0 : 2;
+    }
+
+    // The servers' threads inherit this mask, so SIGINT and SIGTERM reach only sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        Service service(*options, std::cout);
+        if (!service.Start(error)) {
+            std::cerr << "velmora-service: " << error << "\n";
+            return 1;
+        }
+        const std::string base = "http://" + options->host + ":";
+        std::cout << "velmora-service: database " << options->database << "\n"
+                  << "  scripts          " << base << service.port() << "/\n"
+                  << "  avatar files     " << base << service.filePort() << "/\n"
+                  << "  outside services " << base << service.outsidePort() << "/\n";
+        PrintDemoAccounts(service);
+        std::cout << "SMS messages are printed here"
+                  << (options->outboxFile.empty() ? "" : " and appended to " + options->outboxFile)
+                  << ". Stop with Ctrl+C." << std::endl;
+
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        std::cout << "velmora-service: stopping" << std::endl;
+        service.Stop();
+    } catch (const std::exception& failure) {
+        std::cerr << "velmora-service: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
