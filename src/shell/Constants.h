@@ -8,7 +8,7 @@ namespace velmora {
 inline constexpr std::string_view ClientVersion = "2.35";
 
 // Fees of the service levels, in yuan.
-inline constexpr double ProfessionalFee = 990;        // "个人专业版"
+inline constexpr double ProfessionalFee = 990;         // "个人专业版"
 inline constexpr double EnterpriseStandardFee = 2590;  // "企业标准版"
 inline constexpr double EnterpriseCustomFee = 3490;    // "企业定制版"
 inline constexpr double EnterpriseFlagshipFee = 4990;  // "企业旗舰版"

@@ -87,8 +87,8 @@ std::string EventLoopTransport::FetchUrl(const std::string& url, const CancelFla
     if (!OnUiThread()) {
         return inner_.FetchUrl(url, cancel);
     }
-    return RunOffUiThread([this, &url](const CancelFlag* flag) { return inner_.FetchUrl(url, flag); },
-                          cancel);
+    return RunOffUiThread(
+        [this, &url](const CancelFlag* flag) { return inner_.FetchUrl(url, flag); }, cancel);
 }
 
 }  // namespace velmora

@@ -25,7 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, GbkRoundTrip,
     testing::Values(GbkCase{"empty", "", ""}, GbkCase{"ascii", "zb_user01", "zb_user01"},
                     GbkCase{"chinese", "成功", "\xB3\xC9\xB9\xA6"},
-                    GbkCase{"mixed", "a张三1", "a\xD5\xC5\xC8\xFD" "1"},
+                    GbkCase{"mixed", "a张三1",
+                            "a\xD5\xC5\xC8\xFD"
+                            "1"},
                     GbkCase{"fullwidth_comma", "，", "\xA3\xAC"},
                     GbkCase{"separator_kept", "成功#<>#1", "\xB3\xC9\xB9\xA6#<>#1"}),
     [](const testing::TestParamInfo<GbkCase>& info) { return std::string(info.param.name); });
@@ -38,14 +40,19 @@ TEST(GbkByteLength, CountsChineseAsTwoBytes) {
 
 TEST(GbkInvalid, BadGbkBytesAreReplacedAndTheRestSurvives) {
     // 0xFF is never a GBK lead byte; 0x81 at the end is an unfinished character.
-    EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(GbkToUtf8("a\xFF"
+                        "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(GbkToUtf8("\xB3\xC9\x81"), "成\xEF\xBF\xBD");
     EXPECT_EQ(GbkToUtf8("\xFF\xFF\xB9\xA6"), "\xEF\xBF\xBD\xEF\xBF\xBD功");
 }
 
 TEST(GbkInvalid, CharactersGbkCannotHoldBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToGbk("a😀b"), "a?b");        // outside GBK: the whole character is replaced
-    EXPECT_EQ(Utf8ToGbk("a\xC3" "b"), "a?b");    // a broken UTF-8 sequence: one byte
+    EXPECT_EQ(Utf8ToGbk("a😀b"), "a?b");  // outside GBK: the whole character is replaced
+    EXPECT_EQ(Utf8ToGbk("a\xC3"
+                        "b"),
+              "a?b");                             // a broken UTF-8 sequence: one byte
     EXPECT_EQ(Utf8ToGbk("功\xE5"), "\xB9\xA6?");  // cut short at the end
 }
 

@@ -118,10 +118,9 @@ TEST(NumberFromText, ReadsDecimalAmountsAndNothingFromNowhere) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"12.50", 12.5}, {"0", 0},        {"-3.25", -3.25}, {" 4990 ", 4990},
-                 {"+7", 7},       {"", 0},         {"abc", 0},       {"12abc", 0},
-                 {"1e3", 1000},   {"inf", 0},      {"nan", 0},       {"1e999", 0},
-                 {".5", 0.5},     {"1,000.00", 0}, {"0x10", 0}};
+    } cases[] = {{"12.50", 12.5}, {"0", 0},     {"-3.25", -3.25}, {" 4990 ", 4990}, {"+7", 7},
+                 {"", 0},         {"abc", 0},   {"12abc", 0},     {"1e3", 1000},    {"inf", 0},
+                 {"nan", 0},      {"1e999", 0}, {".5", 0.5},      {"1,000.00", 0},  {"0x10", 0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(NumberFromText(c.text), c.value) << '"' << c.text << '"';
     }
@@ -131,9 +130,15 @@ TEST(CountFromText, ReadsThirtyTwoBitCounts) {
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"42", 42},         {"-7", -7},        {" 3 ", 3},     {"", 0},
-                 {"3.5", 0},         {"x", 0},          {"2147483647", 2147483647},
-                 {"2147483648", 0},  {"-2147483648", -2147483647 - 1}};
+    } cases[] = {{"42", 42},
+                 {"-7", -7},
+                 {" 3 ", 3},
+                 {"", 0},
+                 {"3.5", 0},
+                 {"x", 0},
+                 {"2147483647", 2147483647},
+                 {"2147483648", 0},
+                 {"-2147483648", -2147483647 - 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(CountFromText(c.text), c.value) << '"' << c.text << '"';
     }

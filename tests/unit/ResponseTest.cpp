@@ -53,10 +53,14 @@ TEST(ServerResponse, WholeWordsAndMarkersAreCaseSensitive) {
 
 TEST(ServerResponse, BadGbkInAFieldDoesNotDisturbTheOthers) {
     // 0xFF is no GBK lead byte; the byte after it still steps with it, as for any high byte.
-    const auto answer = ServerResponse::FromBytes("\xB3\xC9\xB9\xA6#<>#x\xFF" "a#<>#5");
+    const auto answer = ServerResponse::FromBytes(
+        "\xB3\xC9\xB9\xA6#<>#x\xFF"
+        "a#<>#5");
     ASSERT_EQ(answer.fieldCount(), 3u);
     EXPECT_EQ(answer.field(1), "成功");
-    EXPECT_EQ(answer.field(2), "x\xEF\xBF\xBD" "a");
+    EXPECT_EQ(answer.field(2),
+              "x\xEF\xBF\xBD"
+              "a");
     EXPECT_EQ(answer.count(3), 5);
 }
 

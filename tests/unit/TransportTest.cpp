@@ -76,8 +76,8 @@ TEST_F(TransportBytes, PostWithAnEmptyBodyAddsNoBodyHeaders) {
 }
 
 TEST_F(TransportBytes, CallerHeadersReplaceTheDefaultsTheyName) {
-    Send({server.url("/x"), "POST", "", "referer: http://elsewhere/\r\nContent-Type: text/plain\r\n",
-          "abc"});
+    Send({server.url("/x"), "POST", "",
+          "referer: http://elsewhere/\r\nContent-Type: text/plain\r\n", "abc"});
     const std::string received = Received();
     EXPECT_NE(received.find("referer: http://elsewhere/\r\n"), std::string::npos);
     EXPECT_EQ(received.find("Referer: "), std::string::npos);
@@ -98,7 +98,8 @@ TEST_F(TransportBytes, UpperCaseHostIsContactedInLowerCase) {
 
 TEST_F(TransportBytes, OtherMethodsFailWithoutSending) {
     for (const char* method : {"PUT", "DELETE", "HEAD", "POST\r\nX: y"}) {
-        EXPECT_EQ(transport.HttpTransport({server.url("/x"), method, "", "", "a"}), FailedExchange())
+        EXPECT_EQ(transport.HttpTransport({server.url("/x"), method, "", "", "a"}),
+                  FailedExchange())
             << method;
     }
     EXPECT_EQ(FailedExchange(), std::string(255, '\0'));
@@ -127,7 +128,8 @@ TEST_F(TransportBytes, ResponseHeadersComeBackRaw) {
     EXPECT_NE(headers.find("X-Test: 1\r\n"), std::string::npos);
 
     // A header block that does not fit the 1024-byte buffer comes back as blanks.
-    server.setReply(RawHttpServer::Reply("x", "200 OK", "X-Big: " + std::string(1100, 'b') + "\r\n"));
+    server.setReply(
+        RawHttpServer::Reply("x", "200 OK", "X-Big: " + std::string(1100, 'b') + "\r\n"));
     EXPECT_EQ(transport.HttpTransport({server.url("/x"), "", "", "", ""}, &headers), "x");
     EXPECT_EQ(headers, std::string(1024, ' '));
 }
@@ -167,7 +169,8 @@ TEST_F(TransportBytes, ACancelledExchangeEndsWithTheEmptyResult) {
 
 TEST(Transport, ARefusedConnectionGivesTheEmptyResult) {
     CurlTransport transport;
-    const std::string url = "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/x";
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/x";
     EXPECT_EQ(transport.HttpTransport({url, "POST", "", "", "a"}), "");
     EXPECT_EQ(transport.FetchUrl(url), "");
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/Pane.h"
+
+namespace velmora {
+
+class ServiceOpeningPane : public Pane {
+    Q_OBJECT
+public:
+    ServiceOpeningPane(ClientContext& context, QWidget* parent, const QRect& geometry);
+};
+
+}  // namespace velmora

@@ -1,0 +1,5 @@
+#include "shell/StartClient.h"
+
+int main(int argc, char** argv) {
+    return velmora::StartClient(argc, argv);
+}

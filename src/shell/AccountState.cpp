@@ -1,0 +1,127 @@
+#include "shell/AccountState.h"
+
+#include <cmath>
+
+#include "protocol/Response.h"
+#include "shell/Constants.h"
+
+namespace velmora {
+namespace {
+
+QString Text(const ServerResponse& answer, std::size_t n) {
+    return QString::fromStdString(answer.field(n));
+}
+
+}  // namespace
+
+void LoadAccountState(AccountState& account, const ServerResponse& login) {
+    account.LevelName = Text(login, 3);
+    account.AccountFunds = login.number(4);
+    account.FrozenCredit = login.number(5);
+    account.WithdrawingFunds = login.number(6);
+    account.AvailableCredit = login.number(7);
+    account.TransferringCredit = login.number(8);
+    account.RealName = Text(login, 9);
+    account.MobileNumber = Text(login, 10);
+    account.BankName = Text(login, 11);
+    account.BankCardNumber = Text(login, 12);
+    // Fields 13 and 15 are flags the client does not use.
+    account.SignInEnabled = login.flag(14);
+    account.ToolsDisabled = login.flag(16);
+    account.SignedInToday = login.flag(17);
+    account.AutoSignIn = login.flag(18);
+    account.SignInCount = login.count(19);
+    account.SignInIncomeTotal = login.number(20);
+    account.BankCardRemark = Text(login, 21);
+    account.WithdrawalArrivalTime = Text(login, 22);
+    account.TaskCodes = Text(login, 23);
+    account.TaskProgress = Text(login, 24);
+    account.ShopAddress = Text(login, 25);
+    account.WapShopAddress = Text(login, 26);
+    account.AndroidAppAddress = Text(login, 27);
+    account.IosAppAddress = Text(login, 28);
+    account.SignInAmount = Text(login, 29);
+    account.RegistrationDate = Text(login, 30);
+    account.SignInSummaryAmount = Text(login, 31);
+    account.SignInSummaryText = Text(login, 32);
+    account.AvatarSwitch = Text(login, 33);
+    account.MoodText = Text(login, 34);
+    account.ServiceManagerName = Text(login, 35);
+    account.ServiceManagerQq = Text(login, 36);
+}
+
+void LoadRefreshedAccountState(AccountState& account, const ServerResponse& refresh) {
+    account.LevelName = Text(refresh, 3);
+    account.AccountFunds = refresh.number(4);
+    account.FrozenCredit = refresh.number(5);
+    account.WithdrawingFunds = refresh.number(6);
+    account.AvailableCredit = refresh.number(7);
+    account.TransferringCredit = refresh.number(8);
+    account.SignInEnabled = refresh.flag(9);
+    account.SignedInToday = refresh.flag(11);
+    account.AutoSignIn = refresh.flag(12);
+    account.SignInCount = refresh.count(13);
+    account.SignInIncomeTotal = refresh.number(14);
+    account.WithdrawalArrivalTime = Text(refresh, 15);
+    account.SignInAmount = Text(refresh, 16);
+}
+
+void ClearAccountState(AccountState& account) {
+    account.LoggedIn = false;
+    account.LoginPassword.clear();
+    account.UserName.clear();
+    account.LevelName.clear();
+}
+
+QString FormatAmount(double amount) {
+    if (!std::isfinite(amount)) {
+        amount = 0;
+    }
+    const double rounded = std::round(amount * 100) / 100;
+    QString digits = QString::number(std::fabs(rounded), 'f', 2);
+    for (qsizetype at = digits.indexOf('.') - 3; at > 0; at -= 3) {
+        digits.insert(at, ',');
+    }
+    return rounded < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+QString ShortestAmount(double amount) {
+    if (!std::isfinite(amount)) {
+        return QStringLiteral("0");
+    }
+    return QString::number(amount, 'g', 15);
+}
+
+double LevelFee(const QString& levelName) {
+    if (levelName == Level::Professional) {
+        return ProfessionalFee;
+    }
+    if (levelName == Level::EnterpriseStandard) {
+        return EnterpriseStandardFee;
+    }
+    if (levelName == Level::EnterpriseCustom) {
+        return EnterpriseCustomFee;
+    }
+    if (levelName == Level::EnterpriseFlagship) {
+        return EnterpriseFlagshipFee;
+    }
+    return 0;
+}
+
+double SelectUpgradeTargetFee(AccountState& account, int n) {
+    static const QString* const targets[] = {&Level::EnterpriseStandard, &Level::EnterpriseCustom,
+                                             &Level::EnterpriseFlagship};
+    if (n < 1 || n > 3) {
+        return 0;
+    }
+    account.UpgradeTargetLevel = *targets[n - 1];
+    account.UpgradeTargetFee = LevelFee(account.UpgradeTargetLevel);
+    if (account.LevelName == Level::Professional ||
+        account.LevelName == Level::EnterpriseStandard ||
+        account.LevelName == Level::EnterpriseCustom) {
+        account.CurrentLevelFee = LevelFee(account.LevelName);
+    }
+    return account.UpgradeTargetFee - account.CurrentLevelFee;
+}
+
+}  // namespace velmora

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "protocol/Response.h"
+#include "shell/Endpoints.h"
+
+namespace velmora {
+
+struct AccountState;
+class Clock;
+class Prompter;
+class Transport;
+
+class MainWindow;
+class PersonalCenterPane;
+class RechargePane;
+class StatisticsPane;
+class VerificationPane;
+class AccountRecordsPane;
+class ToolsPane;
+class LoginPane;
+class RegisterPane;
+class FeaturePane;
+class FundsOverviewPane;
+class ServiceOpeningPane;
+class UpgradePane;
+class PasswordChangePane;
+class FundManagementPane;
+class WithdrawalPane;
+class CreditTransferPane;
+class GameCardPane;
+
+// The windows that account updates, session changes and navigation write into. They live until
+// the program ends; a pointer is null only before the main window is built.
+struct Panes {
+    MainWindow* mainWindow = nullptr;
+    PersonalCenterPane* personalCenter = nullptr;
+    RechargePane* recharge = nullptr;
+    StatisticsPane* statistics = nullptr;
+    VerificationPane* verification = nullptr;
+    AccountRecordsPane* accountRecords = nullptr;
+    ToolsPane* tools = nullptr;
+    LoginPane* login = nullptr;
+    RegisterPane* registration = nullptr;
+    FeaturePane* feature = nullptr;
+    FundsOverviewPane* fundsOverview = nullptr;
+    ServiceOpeningPane* serviceOpening = nullptr;
+    UpgradePane* upgrade = nullptr;
+    PasswordChangePane* passwordChange = nullptr;
+    FundManagementPane* fundManagement = nullptr;
+    WithdrawalPane* withdrawal = nullptr;
+    CreditTransferPane* creditTransfer = nullptr;
+    GameCardPane* gameCard = nullptr;
+};
+
+// What every pane and window is built on: the account record, where the service is, how HTTP,
+// the user and the time are reached, and the other panes.
+struct ClientContext {
+    AccountState& account;
+    Endpoints endpoints;
+    Transport& transport;
+    Prompter& prompter;
+    Clock& clock;
+    Panes panes;
+};
+
+// The message of an exchange that brought nothing back.
+inline const QString NetworkFailureMessage =
+    QStringLiteral("网络原因导致数据传输失败,请检查网络并在稍后重试");
+// The message of a request that was not sent because a field holds the field separator.
+inline const QString FieldNotCarriedMessage =
+    QStringLiteral("输入的内容不能包含“#<>#”，请修改后重试");
+
+// One exchange with a service script for a pane's handler: the fields (after "zb_") as typed.
+// A network failure or a field the protocol cannot carry is reported at once in a warning box
+// over the main window (with `failureTitle`, or the default title) and gives no value; any
+// answer is handed back for the handler to test.
+std::optional<ServerResponse> CallScript(ClientContext& context, const QString& script,
+                                         const QStringList& fields,
+                                         const QString& failureTitle = {});
+
+}  // namespace velmora

@@ -1,0 +1,56 @@
+#include "shell/ClientWindows.h"
+
+#include "account/LoginPane.h"
+#include "account/PasswordChangePane.h"
+#include "account/RegisterPane.h"
+#include "funds/CreditTransferPane.h"
+#include "funds/FeaturePane.h"
+#include "funds/FundManagementPane.h"
+#include "funds/FundsOverviewPane.h"
+#include "funds/PersonalCenterPane.h"
+#include "funds/ServiceOpeningPane.h"
+#include "funds/UpgradePane.h"
+#include "funds/WithdrawalPane.h"
+#include "queries/VerificationPane.h"
+#include "recharge/GameCardPane.h"
+#include "recharge/RechargePane.h"
+#include "records/AccountRecordsPane.h"
+#include "records/StatisticsPane.h"
+#include "shell/MainWindow.h"
+#include "tools/ToolsPane.h"
+
+namespace velmora {
+namespace {
+
+const QRect kContentPlace(8, 133, 886, 477);
+const QRect kCentrePlace(8, 133, 886, 478);
+const QRect kSubPanePlace(181, 0, 705, 477);
+const QRect kGameCardPlace(158, 0, 717, 477);
+
+}  // namespace
+
+MainWindow* BuildClientWindows(ClientContext& context) {
+    Panes& p = context.panes;
+    auto* window = new MainWindow(context);
+    p.mainWindow = window;
+    p.personalCenter = new PersonalCenterPane(context, window, kCentrePlace);
+    p.recharge = new RechargePane(context, window, kContentPlace);
+    p.statistics = new StatisticsPane(context, window, kContentPlace);
+    p.verification = new VerificationPane(context, window, kContentPlace);
+    p.accountRecords = new AccountRecordsPane(context, window, kContentPlace);
+    p.tools = new ToolsPane(context, window, kContentPlace);
+    p.login = new LoginPane(context, window, kContentPlace);
+    p.registration = new RegisterPane(context, window, kContentPlace);
+    p.feature = new FeaturePane(context, p.personalCenter, kSubPanePlace);
+    p.fundsOverview = new FundsOverviewPane(context, p.personalCenter, kSubPanePlace);
+    p.serviceOpening = new ServiceOpeningPane(context, p.personalCenter, kSubPanePlace);
+    p.upgrade = new UpgradePane(context, p.personalCenter, kSubPanePlace);
+    p.passwordChange = new PasswordChangePane(context, p.personalCenter, kSubPanePlace);
+    p.fundManagement = new FundManagementPane(context, window, kContentPlace);
+    p.withdrawal = new WithdrawalPane(context, p.fundManagement, kSubPanePlace);
+    p.creditTransfer = new CreditTransferPane(context, p.fundManagement, kSubPanePlace);
+    p.gameCard = new GameCardPane(context, p.recharge, kGameCardPlace);
+    return window;
+}
+
+}  // namespace velmora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/ClientContext.h"
+
+namespace velmora {
+
+class MainWindow;
+
+// Creates the main window and every content pane, hidden, each at its place with its parent, in
+// the order the panes expect one another; records them in `context.panes`. The caller owns the
+// main window (which owns the panes).
+MainWindow* BuildClientWindows(ClientContext& context);
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#include "shell/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QIcon>
+
+#include "account/LoginPane.h"
+#include "funds/FundManagementPane.h"
+#include "funds/FundsOverviewPane.h"
+#include "funds/PersonalCenterPane.h"
+#include "queries/VerificationPane.h"
+#include "recharge/RechargePane.h"
+#include "records/AccountRecordsPane.h"
+#include "records/StatisticsPane.h"
+#include "shell/AccountState.h"
+#include "shell/Artwork.h"
+#include "shell/Prompter.h"
+#include "tools/ToolsPane.h"
+#include "ui/SkinHost.h"
+#include "ui/SkinNavButton.h"
+#include "ui/SkinStyle.h"
+
+namespace velmora {
+namespace {
+
+struct NavEntry {
+    const char* caption;
+    const char* icon;
+};
+
+const NavEntry kNavEntries[MainWindow::NavButtonCount] = {
+    {"用户中心", ":/client/nav/user.svg"},    {"综合缴费", ":/client/nav/recharge.svg"},
+    {"便民查询", ":/client/nav/query.svg"},   {"便民魔方", ":/client/nav/cube.svg"},
+    {"资金统计", ":/client/nav/chart.svg"},   {"资金管理", ":/client/nav/wallet.svg"},
+    {"账户记录", ":/client/nav/records.svg"},
+};
+
+// The navigation panes in button order.
+std::array<QWidget*, MainWindow::NavButtonCount> NavPanes(const Panes& panes) {
+    return {panes.personalCenter, panes.recharge,       panes.verification,  panes.tools,
+            panes.statistics,     panes.fundManagement, panes.accountRecords};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(context) {
+    setWindowTitle(QStringLiteral("Velmora"));
+    setFixedSize(902, 642);
+    host_ = new SkinHost(
+        this, RenderArtworkImage(QStringLiteral(":/client/main_background.svg"), QSize(902, 642)));
+    const NavButtonStyle style = NavButtonStyle::TopBar();
+    for (int n = 1; n <= NavButtonCount; ++n) {
+        const NavEntry& entry = kNavEntries[n - 1];
+        auto* button = new SkinNavButton(this, QRect(20 + 95 * (n - 1), 32, 90, 90),
+                                         QString::fromUtf8(entry.caption), style);
+        button->setIcon(RenderArtwork(QString::fromUtf8(entry.icon), QSize(40, 40)));
+        button->setIconLayout(2);
+        button->setTextColour(Qt::white);
+        buttons_[static_cast<std::size_t>(n - 1)] = button;
+    }
+    SetSelectedButton(1);
+    host_->onClick([this](SkinControl& control) {
+        for (int n = 1; n <= NavButtonCount; ++n) {
+            if (control.identity() == buttons_[static_cast<std::size_t>(n - 1)]->identity()) {
+                SelectNavigation(context_, n);
+                return;
+            }
+        }
+    });
+}
+
+SkinNavButton* MainWindow::navButton(int n) const {
+    return n >= 1 && n <= NavButtonCount ? buttons_[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+void MainWindow::SetSelectedButton(int n) {
+    for (int i = 1; i <= NavButtonCount; ++i) {
+        buttons_[static_cast<std::size_t>(i - 1)]->setSelected(i == n);
+    }
+}
+
+int MainWindow::selectedButton() const {
+    for (int i = 1; i <= NavButtonCount; ++i) {
+        if (buttons_[static_cast<std::size_t>(i - 1)]->selected()) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        host_->refresh();
+    }
+    QWidget::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // Closing the main window ends the program, whatever other windows are open.
+    context_.prompter.EndProgram();
+}
+
+void SelectNavigation(ClientContext& context, int n) {
+    Panes& panes = context.panes;
+    if (n < 1 || n > MainWindow::NavButtonCount || panes.mainWindow == nullptr) {
+        return;
+    }
+    panes.mainWindow->SetSelectedButton(n);
+    const auto navPanes = NavPanes(panes);
+    QWidget* shown = navPanes[static_cast<std::size_t>(n - 1)];
+    if (n == 1 && !context.account.LoggedIn) {
+        shown = panes.login;
+    } else if (n == 1) {
+        panes.personalCenter->show();
+        panes.fundsOverview->show();
+        panes.fundsOverview->raise();
+    }
+    shown->show();
+    // The chosen pane comes to the front, also over the login pane that stays shown while
+    // nobody is logged in: the user sees what they clicked.
+    shown->raise();
+    for (QWidget* pane : navPanes) {
+        if (pane != navPanes[static_cast<std::size_t>(n - 1)]) {
+            pane->hide();
+        }
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "shell/ClientContext.h"
+
+namespace velmora {
+
+class SkinHost;
+class SkinNavButton;
+
+// The client's main window: a fixed 902 × 642 window with the navigation bar of seven buttons in
+// its upper part and one content pane at a time from (8, 133).
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int NavButtonCount = 7;
+
+    explicit MainWindow(ClientContext& context);
+
+    // Button n, from 1 to 7.
+    SkinNavButton* navButton(int n) const;
+    // Marks button n selected and the others not.
+    void SetSelectedButton(int n);
+    int selectedButton() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ClientContext& context_;
+    SkinHost* host_ = nullptr;
+    std::array<SkinNavButton*, NavButtonCount> buttons_{};
+};
+
+// Selects navigation button n (1 to 7) and shows its pane: the personal centre with its funds
+// overview for button 1 (the login pane while nobody is logged in), else the button's pane. The
+// other navigation panes are hidden; the login pane is never hidden here.
+void SelectNavigation(ClientContext& context, int n);
+
+}  // namespace velmora

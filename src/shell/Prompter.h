@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// The standard (system) message box's buttons, icons and results.
+enum class SystemButtons { Ok, OkCancel, YesNo };
+enum class SystemIcon { None, Error, Question, Warning, Information };
+enum class SystemResult { Ok, Cancel, Yes, No };
+
+// Everything that asks or tells the user something outside a pane, or leaves the program: the
+// skinned and the standard message boxes, the input box, the open-file dialog, the clipboard,
+// the web browser and the end of the program. Panes never call Qt's dialogs directly, so that
+// tests can answer for the user and see what was shown.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // The skinned message box over the main window. `buttons`, `icon` and the result use the
+    // values of `MessageButtons`, `MessageIcon` and `MessageResult`; an empty title is "提示：".
+    virtual int SkinMessage(const QString& text, int buttons = 0, const QString& title = {},
+                            int icon = 0, bool focusLeft = false) = 0;
+
+    // The standard message box: task-modal, with no owner window. An empty title is "信息：".
+    virtual SystemResult SystemMessage(const QString& text, const QString& title = {},
+                                       SystemIcon icon = SystemIcon::None,
+                                       SystemButtons buttons = SystemButtons::Ok) = 0;
+
+    // A one-line input box; no value when the user cancels.
+    virtual std::optional<QString> InputText(const QString& title, const QString& prompt,
+                                             const QString& initial) = 0;
+
+    // The open-file dialog at `placement` (screen pixels; an empty rectangle lets it choose); the
+    // chosen file's path, or empty when cancelled.
+    virtual QString OpenFileName(const QString& title, const QString& filter,
+                                 const QRect& placement) = 0;
+
+    virtual void SetClipboardText(const QString& text) = 0;
+
+    // Hands a web address to the desktop's browser.
+    virtual void OpenInBrowser(const QString& url) = 0;
+
+    // Ends the program at once.
+    virtual void EndProgram() = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,124 @@
+#include "shell/QtPrompter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "ui/SkinMessageBox.h"
+
+namespace velmora {
+
+int QtPrompter::SkinMessage(const QString& text, int buttons, const QString& title, int icon,
+                            bool focusLeft) {
+    return ShowSkinMessageBox(owner_, text, buttons, title, icon, focusLeft);
+}
+
+SystemResult QtPrompter::SystemMessage(const QString& text, const QString& title, SystemIcon icon,
+                                       SystemButtons buttons) {
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("信息：") : title);
+    box.setText(text);
+    switch (icon) {
+        case SystemIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case SystemIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case SystemIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case SystemIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case SystemIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+    }
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    switch (buttons) {
+        case SystemButtons::Ok:
+            ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+            break;
+        case SystemButtons::OkCancel:
+            ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+            cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+            break;
+        case SystemButtons::YesNo:
+            yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+            no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+            break;
+    }
+    box.setDefaultButton(ok != nullptr ? ok : yes);
+    box.setEscapeButton(cancel != nullptr ? cancel : (no != nullptr ? no : ok));
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked != nullptr && clicked == yes) {
+        return SystemResult::Yes;
+    }
+    if (clicked != nullptr && clicked == no) {
+        return SystemResult::No;
+    }
+    if (clicked == nullptr || clicked == cancel) {
+        return buttons == SystemButtons::YesNo ? SystemResult::No : SystemResult::Cancel;
+    }
+    return SystemResult::Ok;
+}
+
+std::optional<QString> QtPrompter::InputText(const QString& title, const QString& prompt,
+                                             const QString& initial) {
+    QInputDialog dialog(owner_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue();
+}
+
+QString QtPrompter::OpenFileName(const QString& title, const QString& filter,
+                                 const QRect& placement) {
+    QFileDialog dialog(owner_, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog, so that it can be placed where the client wants it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (placement.isValid()) {
+        dialog.setGeometry(placement);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtPrompter::SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void QtPrompter::OpenInBrowser(const QString& url) {
+    // Only web addresses are handed to the desktop: an address from the service must never
+    // open a local file or start a program.
+    const QUrl address(url, QUrl::StrictMode);
+    if (address.isValid() &&
+        (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))) {
+        QDesktopServices::openUrl(address);
+    }
+}
+
+void QtPrompter::EndProgram() {
+    QCoreApplication::exit(0);
+}
+
+}  // namespace velmora

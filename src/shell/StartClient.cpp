@@ -1,0 +1,89 @@
+#include "shell/StartClient.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+#include <memory>
+
+#include "account/LoginPane.h"
+#include "protocol/Transport.h"
+#include "shell/AccountState.h"
+#include "shell/ClientWindows.h"
+#include "shell/Clock.h"
+#include "shell/EventLoopTransport.h"
+#include "shell/MainWindow.h"
+#include "shell/QtPrompter.h"
+#include "shell/StartupWindow.h"
+#include "ui/Accessibility.h"
+
+namespace velmora {
+namespace {
+
+const QStringList kSansFaces = {QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("Noto Sans CJK SC"),
+                                QStringLiteral("WenQuanYi Zen Hei")};
+const QStringList kSongFaces = {QStringLiteral("WenQuanYi Zen Hei"),
+                                QStringLiteral("Noto Serif CJK SC"),
+                                QStringLiteral("WenQuanYi Micro Hei")};
+
+}  // namespace
+
+void PrepareFonts() {
+    QFont::insertSubstitutions(QStringLiteral("微软雅黑"), kSansFaces);
+    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), kSansFaces);
+    QFont::insertSubstitutions(QStringLiteral("宋体"), kSongFaces);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), kSongFaces);
+    bool songAvailable = false;
+    for (const QString& face : kSongFaces) {
+        songAvailable = songAvailable || QFontDatabase::hasFamily(face);
+    }
+    // "宋体" at 12 pixels, or the system's face at that size when no substitute is installed.
+    QFont font = songAvailable ? QFont(QStringLiteral("宋体")) : QApplication::font();
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+int StartClient(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // The program ends when the main window closes, whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    PrepareFonts();
+    InstallSkinAccessibility();
+
+    CurlTransport network;
+    EventLoopTransport transport(network);
+    AccountState account;
+    QtPrompter prompter;
+    Clock clock;
+    ClientContext context{account, EndpointsFromEnvironment(), transport, prompter, clock, {}};
+
+    std::unique_ptr<MainWindow> mainWindow;
+    StartupWindow* splash = nullptr;
+    splash = new StartupWindow([&] {
+        mainWindow.reset(BuildClientWindows(context));
+        prompter.setOwner(mainWindow.get());
+        mainWindow->show();
+        context.panes.login->show();
+        context.panes.login->raise();
+        splash->deleteLater();
+    });
+    splash->show();
+
+    // Whatever ends the program, the windows go before the objects they were built on.
+    bool exited = false;
+    auto exitRoutine = [&] {
+        if (exited) {
+            return;
+        }
+        exited = true;
+        mainWindow.reset();
+    };
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, exitRoutine);
+    const int status = QApplication::exec();
+    exitRoutine();
+    return status;
+}
+
+}  // namespace velmora

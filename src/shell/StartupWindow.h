@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace velmora {
+
+// The splash: a 350 × 403 picture with transparency, shown while the client starts. Its timer
+// fires once after 1.5 seconds and hands over to `onStartupTimer`.
+class StartupWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int StartupDelayMs = 1500;
+
+    explicit StartupWindow(std::function<void()> onStartupTimer);
+
+    // The handler of the splash timer: stops the timer first, so that it runs only once even if
+    // another tick is already queued, then starts the client.
+    void OnStartupTimer();
+
+    QTimer& timer() { return timer_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<void()> onStartupTimer_;
+    QTimer timer_;
+    QImage picture_;
+    bool started_ = false;
+};
+
+}  // namespace velmora

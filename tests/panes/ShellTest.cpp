@@ -1,0 +1,155 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ClientFixture.h"
+#include "account/LoginPane.h"
+#include "account/PasswordChangePane.h"
+#include "account/RegisterPane.h"
+#include "funds/CreditTransferPane.h"
+#include "funds/FeaturePane.h"
+#include "funds/FundManagementPane.h"
+#include "funds/FundsOverviewPane.h"
+#include "funds/PersonalCenterPane.h"
+#include "funds/ServiceOpeningPane.h"
+#include "funds/UpgradePane.h"
+#include "funds/WithdrawalPane.h"
+#include "queries/VerificationPane.h"
+#include "recharge/GameCardPane.h"
+#include "recharge/RechargePane.h"
+#include "records/AccountRecordsPane.h"
+#include "records/StatisticsPane.h"
+#include "shell/StartupWindow.h"
+#include "tools/ToolsPane.h"
+#include "ui/SkinNavButton.h"
+
+namespace velmora::testing {
+namespace {
+
+using ShellTest = ClientFixture;
+
+TEST_F(ShellTest, EveryPaneSitsAtItsPlaceWithItsParentHidden) {
+    BuildWindows();
+    Panes& p = panes();
+    QWidget* main = p.mainWindow;
+    const struct {
+        const char* name;
+        QWidget* pane;
+        QWidget* parent;
+        QRect geometry;
+    } cases[] = {
+        {"PersonalCenterPane", p.personalCenter, main, {8, 133, 886, 478}},
+        {"RechargePane", p.recharge, main, {8, 133, 886, 477}},
+        {"StatisticsPane", p.statistics, main, {8, 133, 886, 477}},
+        {"VerificationPane", p.verification, main, {8, 133, 886, 477}},
+        {"AccountRecordsPane", p.accountRecords, main, {8, 133, 886, 477}},
+        {"ToolsPane", p.tools, main, {8, 133, 886, 477}},
+        {"LoginPane", p.login, main, {8, 133, 886, 477}},
+        {"RegisterPane", p.registration, main, {8, 133, 886, 477}},
+        {"FeaturePane", p.feature, p.personalCenter, {181, 0, 705, 477}},
+        {"FundsOverviewPane", p.fundsOverview, p.personalCenter, {181, 0, 705, 477}},
+        {"ServiceOpeningPane", p.serviceOpening, p.personalCenter, {181, 0, 705, 477}},
+        {"UpgradePane", p.upgrade, p.personalCenter, {181, 0, 705, 477}},
+        {"PasswordChangePane", p.passwordChange, p.personalCenter, {181, 0, 705, 477}},
+        {"FundManagementPane", p.fundManagement, main, {8, 133, 886, 477}},
+        {"WithdrawalPane", p.withdrawal, p.fundManagement, {181, 0, 705, 477}},
+        {"CreditTransferPane", p.creditTransfer, p.fundManagement, {181, 0, 705, 477}},
+        {"GameCardPane", p.gameCard, p.recharge, {158, 0, 717, 477}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pane, nullptr);
+        EXPECT_EQ(c.pane->parentWidget(), c.parent);
+        EXPECT_EQ(c.pane->geometry(), c.geometry);
+        EXPECT_EQ(c.pane->isVisible(), c.pane == p.login);
+    }
+    EXPECT_EQ(main->size(), QSize(902, 642));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Velmora"));
+    EXPECT_EQ(p.mainWindow->selectedButton(), 1);
+}
+
+TEST_F(ShellTest, NavigationBarHasSevenButtonsInARow) {
+    BuildWindows();
+    const char* captions[] = {"用户中心", "综合缴费", "便民查询", "便民魔方",
+                              "资金统计", "资金管理", "账户记录"};
+    for (int n = 1; n <= 7; ++n) {
+        SkinNavButton* button = panes().mainWindow->navButton(n);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), QRect(20 + 95 * (n - 1), 32, 90, 90)) << n;
+        EXPECT_EQ(button->text(), QString::fromUtf8(captions[n - 1])) << n;
+    }
+}
+
+TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
+    BuildWindows();
+    Panes& p = panes();
+    QWidget* navPanes[] = {p.personalCenter, p.recharge,       p.verification,  p.tools,
+                           p.statistics,     p.fundManagement, p.accountRecords};
+    for (bool loggedIn : {false, true}) {
+        account.LoggedIn = loggedIn;
+        for (int n = 1; n <= 7; ++n) {
+            SCOPED_TRACE(testing::Message() << "button " << n << " logged in " << loggedIn);
+            SelectNavigation(context, n);
+            EXPECT_EQ(p.mainWindow->selectedButton(), n);
+            for (int i = 1; i <= 7; ++i) {
+                EXPECT_EQ(p.mainWindow->navButton(i)->selected(), i == n);
+            }
+            EXPECT_TRUE(p.login->isVisible());  // navigation never hides the login pane
+            for (int i = 2; i <= 7; ++i) {
+                EXPECT_EQ(navPanes[i - 1]->isVisible(), i == n);
+            }
+            if (n == 1 && loggedIn) {
+                EXPECT_TRUE(p.personalCenter->isVisible());
+                EXPECT_TRUE(p.fundsOverview->isVisible());
+            }
+        }
+    }
+}
+
+TEST_F(ShellTest, UserCentreWhileLoggedOutLeavesThePersonalCentreAsItWas) {
+    BuildWindows();
+    SelectNavigation(context, 6);
+    SelectNavigation(context, 1);
+    EXPECT_FALSE(panes().personalCenter->isVisible());
+    EXPECT_FALSE(panes().fundManagement->isVisible());
+    EXPECT_TRUE(panes().login->isVisible());
+}
+
+TEST_F(ShellTest, UserCentreWhileLoggedInKeepsOtherSubPanesAsTheyAre) {
+    BuildWindows();
+    account.LoggedIn = true;
+    panes().upgrade->show();
+    SelectNavigation(context, 1);
+    EXPECT_TRUE(panes().fundsOverview->isVisible());
+    EXPECT_TRUE(panes().upgrade->isVisible());
+}
+
+TEST_F(ShellTest, AClickOnANavButtonSelectsIt) {
+    BuildWindows();
+    SkinNavButton* funds = panes().mainWindow->navButton(6);
+    QTest::mouseClick(funds, Qt::LeftButton, {}, funds->rect().center());
+    EXPECT_EQ(panes().mainWindow->selectedButton(), 6);
+    EXPECT_TRUE(panes().fundManagement->isVisible());
+    EXPECT_TRUE(panes().login->isVisible());
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgram) {
+    BuildWindows();
+    panes().mainWindow->close();
+    EXPECT_EQ(prompter.endRequests, 1);
+}
+
+TEST_F(ShellTest, StartupHandlerRunsOnceEvenIfItsTimerFiresTwice) {
+    int runs = 0;
+    StartupWindow splash([&runs] { ++runs; });
+    EXPECT_TRUE(splash.timer().isActive());
+    EXPECT_EQ(splash.timer().interval(), 1500);
+    EXPECT_EQ(splash.size(), QSize(350, 403));
+    splash.OnStartupTimer();
+    splash.OnStartupTimer();
+    emit splash.timer().timeout(QTimer::QPrivateSignal());
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(splash.timer().isActive());
+}
+
+}  // namespace
+}  // namespace velmora::testing

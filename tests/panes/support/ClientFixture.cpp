@@ -1,0 +1,92 @@
+#include "ClientFixture.h"
+
+#include "account/LoginPane.h"
+#include "protocol/Gbk.h"
+#include "protocol/Response.h"
+#include "shell/ClientWindows.h"
+#include "shell/StartClient.h"
+
+namespace velmora::testing {
+namespace {
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "pane_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* created = new QApplication(argc, argv);
+        PrepareFonts();
+        return created;
+    }();
+    return *app;
+}
+
+Endpoints TestEndpoints() {
+    return {"http://127.0.0.1:9523/", "http://127.0.0.1:222/", "http://127.0.0.1:9580/",
+            "http://127.0.0.1:9580/"};
+}
+
+}  // namespace
+
+ClientFixture::ClientFixture()
+    : app(Application()), context{account, TestEndpoints(), transport, prompter, clock, {}} {}
+
+ClientFixture::~ClientFixture() {
+    window.reset();
+}
+
+void ClientFixture::BuildWindows() {
+    window.reset(BuildClientWindows(context));
+    window->show();
+    context.panes.login->show();
+}
+
+void ClientFixture::FillAccount(const QStringList& fields) {
+    const ServerResponse answer =
+        ServerResponse::FromBytes(Utf8ToGbk(fields.join(QStringLiteral("#<>#")).toStdString()));
+    LoadAccountState(account, answer);
+    account.UserName = fields.value(1);
+    account.LoginPassword = QStringLiteral("secret");
+    account.LoggedIn = true;
+}
+
+QStringList SampleLoginFields(const QString& level) {
+    return {QStringLiteral("登录成功"),
+            QStringLiteral("demo02"),
+            level,
+            QStringLiteral("4990.5"),
+            QStringLiteral("12.5"),
+            QStringLiteral("0"),
+            QStringLiteral("318.75"),
+            QStringLiteral("0"),
+            QStringLiteral("张三"),
+            QStringLiteral("13800138000"),
+            QStringLiteral("中国工商银行"),
+            QStringLiteral("6222020200112233445"),
+            QStringLiteral("1"),
+            QStringLiteral("1"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("27"),
+            QStringLiteral("13.5"),
+            QStringLiteral("北京分行"),
+            QStringLiteral("2026-12-15 18:00"),
+            QStringLiteral("A1#B2"),
+            QStringLiteral("998"),
+            QStringLiteral("无"),
+            QStringLiteral("无"),
+            QStringLiteral("无"),
+            QStringLiteral("无"),
+            QStringLiteral("0.5"),
+            QStringLiteral("2025-03-01"),
+            QStringLiteral("6.8"),
+            QStringLiteral("本月已签到6次"),
+            QStringLiteral("0"),
+            QStringLiteral("今天也要加油"),
+            QStringLiteral("李经理"),
+            QStringLiteral("800012345")};
+}
+
+}  // namespace velmora::testing

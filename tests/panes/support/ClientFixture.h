@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+
+#include <memory>
+
+#include "RecordingPrompter.h"
+#include "ScriptedTransport.h"
+#include "shell/AccountState.h"
+#include "shell/ClientContext.h"
+#include "shell/Clock.h"
+#include "shell/MainWindow.h"
+
+namespace velmora::testing {
+
+// A clock that tells the time the test sets.
+class FixedClock final : public Clock {
+public:
+    QDateTime Now() const override { return now; }
+    QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
+};
+
+// The client's windows on the offscreen platform, built on a scripted transport, a recording
+// prompter and a fixed clock, as the program builds them at start-up.
+class ClientFixture : public ::testing::Test {
+protected:
+    ClientFixture();
+    ~ClientFixture() override;
+
+    // Builds the main window and every pane (hidden, as at start-up) and shows the main window
+    // with the login pane.
+    void BuildWindows();
+
+    // Logs in as far as the account record goes: fills it from a login answer of `fields`
+    // (field 1 first) and marks the account logged in; the panes are not updated.
+    void FillAccount(const QStringList& fields);
+
+    Panes& panes() { return context.panes; }
+
+    QApplication& app;
+    ScriptedTransport transport;
+    RecordingPrompter prompter;
+    FixedClock clock;
+    AccountState account;
+    ClientContext context;
+    std::unique_ptr<MainWindow> window;
+};
+
+// A full 36-field login answer for a demo account, field 1 first.
+QStringList SampleLoginFields(const QString& level = QStringLiteral("个人专业版"));
+
+}  // namespace velmora::testing
