@@ -89,15 +89,24 @@ Service::~Service() {
 }
 
 void Service::MountScripts() {
+    // Read through a content reader: the plain body path refuses any form-encoded body (which
+    // every client request is) above 8 KiB, too small for an avatar upload. The server's
+    // payload limit still applies.
     scripts_->Post(R"(/([A-Za-z0-9_]+\.php))",
-                   [this](const httplib::Request& request, httplib::Response& response) {
+                   [this](const httplib::Request& request, httplib::Response& response,
+                          const httplib::ContentReader& content) {
                        const std::string script = request.matches[1].str();
                        if (!registry_.has(script)) {
                            response.status = 404;
                            return;
                        }
-                       const std::string answer = registry_.Dispatch(script, request.body, context_,
-                                                                     SessionFromCookie(request));
+                       std::string body;
+                       content([&body](const char* data, std::size_t size) {
+                           body.append(data, size);
+                           return true;
+                       });
+                       const std::string answer =
+                           registry_.Dispatch(script, body, context_, SessionFromCookie(request));
                        response.set_content(Utf8ToGbk(answer), kAnswerType);
                    });
     // The recovery window's picture code: GET, no fields, a PNG and the cookie of its session.

@@ -129,18 +129,29 @@ bool InsertAccountRow(sqlite3* db, const Account& a) {
     SqliteStatement insert(
         db, std::string("INSERT INTO accounts (") + (kAccountColumns + 4) +
                 ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    int p = 1;
-    insert.bind(p++, a.name).bind(p++, a.passwordHash).bind(p++, a.paymentHash);
-    insert.bind(p++, a.realName).bind(p++, a.mobile).bind(p++, a.level);
-    insert.bind(p++, a.fundsFen).bind(p++, a.frozenFen).bind(p++, a.withdrawingFen);
-    insert.bind(p++, a.creditFen).bind(p++, a.transferringFen);
-    insert.bind(p++, a.bankName).bind(p++, a.cardNumber).bind(p++, a.cardRemark);
-    insert.bind(p++, a.withdrawalArrival);
-    insert.bind(p++, std::int64_t{a.autoSignIn}).bind(p++, std::int64_t{a.toolsDisabled});
-    insert.bind(p++, a.taskCodes).bind(p++, a.taskProgress);
-    insert.bind(p++, a.shopUrl).bind(p++, a.wapShopUrl).bind(p++, a.androidAppUrl);
-    insert.bind(p++, a.iosAppUrl).bind(p++, a.registeredOn).bind(p++, a.mood);
-    insert.bind(p++, a.managerName).bind(p++, a.managerQq).bind(p++, a.lastRecoveryAt);
+    // Bound one statement at a time, in the column order above.
+    int p = 0;
+    for (const std::string* text :
+         {&a.name, &a.passwordHash, &a.paymentHash, &a.realName, &a.mobile, &a.level}) {
+        insert.bind(++p, *text);
+    }
+    for (std::int64_t value :
+         {a.fundsFen, a.frozenFen, a.withdrawingFen, a.creditFen, a.transferringFen}) {
+        insert.bind(++p, value);
+    }
+    for (const std::string* text :
+         {&a.bankName, &a.cardNumber, &a.cardRemark, &a.withdrawalArrival}) {
+        insert.bind(++p, *text);
+    }
+    insert.bind(++p, std::int64_t{a.autoSignIn});
+    insert.bind(++p, std::int64_t{a.toolsDisabled});
+    insert.bind(++p, a.taskCodes);
+    insert.bind(++p, a.taskProgress);
+    for (const std::string* text : {&a.shopUrl, &a.wapShopUrl, &a.androidAppUrl, &a.iosAppUrl,
+                                    &a.registeredOn, &a.mood, &a.managerName, &a.managerQq}) {
+        insert.bind(++p, *text);
+    }
+    insert.bind(++p, a.lastRecoveryAt);
     return insert.execute();
 }
 

@@ -1,0 +1,147 @@
+#include "ServiceFixture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include <httplib.h>
+
+#include "DemoData.h"
+#include "PasswordHash.h"
+#include "protocol/Transport.h"
+
+namespace velmora::service::testing {
+
+void ServiceTest::SetUp() {
+    outboxFile_ =
+        (std::filesystem::temp_directory_path() / ("velmora-outbox-" + RandomToken() + ".txt"))
+            .string();
+    ServiceOptions options;
+    options.port = 0;
+    options.filePort = 0;
+    options.outsidePort = 0;
+    options.database = ":memory:";
+    options.outboxFile = outboxFile_;
+    service_ = std::make_unique<Service>(options, console_);
+    std::string error;
+    ASSERT_TRUE(service_->Start(error)) << error;
+}
+
+void ServiceTest::TearDown() {
+    service_.reset();
+    std::error_code ignored;
+    std::filesystem::remove(outboxFile_, ignored);
+}
+
+std::string ServiceTest::scriptUrl(const std::string& script) const {
+    return "http://127.0.0.1:" + std::to_string(service_->port()) + "/" + script;
+}
+
+std::string ServiceTest::fileUrl(const std::string& file) const {
+    return "http://127.0.0.1:" + std::to_string(service_->filePort()) + "/" + file;
+}
+
+std::string ServiceTest::outsideUrl(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(service_->outsidePort()) + "/" + path;
+}
+
+ScriptResult ServiceTest::Call(const std::string& script, const std::vector<std::string>& fields) {
+    return CallServerScript(transport_, scriptUrl(""), script, fields);
+}
+
+ScriptResult ServiceTest::CallUnsigned(const std::string& script,
+                                       const std::vector<std::string>& fields) {
+    return CallUnsignedScript(transport_, scriptUrl(""), script, fields);
+}
+
+std::string ServiceTest::PostRaw(const std::string& script, const std::string& body) {
+    // Any bytes at all, an empty body included (the client's transport sends none then).
+    httplib::Client client("127.0.0.1", service_->port());
+    const httplib::Result result =
+        client.Post(("/" + script).c_str(), body, "application/x-www-form-urlencoded");
+    return result && result->status == 200 ? BodyText(result->body) : std::string();
+}
+
+std::string ServiceTest::Fetch(const std::string& url, std::string* headers) {
+    HttpRequest request;
+    request.url = url;
+    return transport_.HttpTransport(request, headers);
+}
+
+ServerResponse ServiceTest::Login(const std::string& name, const std::string& password) {
+    return Call("denglu.php", {name, password, "2.35", "PC"}).answer;
+}
+
+bool ServiceTest::CanLogIn(const std::string& name, const std::string& password) {
+    return Login(name, password).contains("登录成功");
+}
+
+bool ServiceTest::PaymentPasswordIs(const std::string& name, const std::string& payment) {
+    const std::optional<Account> account = store().FindAccount(name);
+    return account && VerifySecret(payment, account->paymentHash);
+}
+
+void ServiceTest::AddAccount(const std::string& name, const std::string& password,
+                             const std::string& payment, std::string_view level,
+                             const std::string& mobile) {
+    Account account;
+    account.name = name;
+    account.passwordHash = HashSecret(password);
+    account.paymentHash = HashSecret(payment);
+    account.realName = "测试用户";
+    account.mobile = mobile;
+    account.level = std::string(level);
+    account.registeredOn = "2024-01-01";
+    ASSERT_TRUE(store().InsertAccount(account));
+}
+
+std::string ServiceTest::LastSms(const std::string& mobile) {
+    std::string text;
+    for (const OutboxMessage& message : store().Outbox()) {
+        if (message.mobile == mobile) {
+            text = message.text;
+        }
+    }
+    return text;
+}
+
+void ServiceTest::MoveClockToNext(int hour) {
+    const std::time_t now = static_cast<std::time_t>(service_->clock().now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int secondsToday = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    int ahead = hour * 3600 + 1800 - secondsToday;
+    if (ahead <= 0) {
+        ahead += 86400;
+    }
+    service_->clock().advance(ahead);
+}
+
+std::pair<int, int> PngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0 ||
+        png.compare(12, 4, "IHDR") != 0) {
+        return {0, 0};
+    }
+    auto read = [&png](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value * 256 + static_cast<unsigned char>(png[at + i]);
+        }
+        return value;
+    };
+    return {read(16), read(20)};
+}
+
+std::string TextBetween(const std::string& text, const std::string& start, const std::string& end) {
+    const std::size_t from = text.find(start);
+    if (from == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = from + start.size();
+    const std::size_t to = text.find(end, begin);
+    return to == std::string::npos ? std::string() : text.substr(begin, to - begin);
+}
+
+}  // namespace velmora::service::testing
