@@ -149,6 +149,9 @@ bool Service::Start(std::string& error) {
         if (!Bind(*entry.server, options_.host, entry.wanted, *entry.bound)) {
             error = std::string("cannot listen on ") + options_.host + ":" +
                     std::to_string(entry.wanted) + " (" + entry.what + " port)";
+            if (entry.wanted > 0 && entry.wanted < 1024) {
+                error += "; ports below 1024 need root, choose another with its option";
+            }
             for (const auto& other : ports) {
                 other.server->stop();
             }
