@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "BitmapFont.h"
 #include "PngImage.h"
@@ -62,13 +63,19 @@ std::string DrawCaptcha(std::string_view code) {
     const int glyphPixelsWide = GlyphWidth * kScaleX;
     const int glyphPixelsHigh = GlyphHeight * kScaleY;
     const int slot = (CaptchaWidth - 6) / static_cast<int>(code.empty() ? 1 : code.size());
+    // The whole line of text rides on one wave, so characters do not sit on a common baseline.
+    const double waveHeight = between(1, 2);
+    const double waveLength = between(28, 48);
+    const double wavePhase = between(0, 628) / 100.0;
+    std::vector<Colour> inks;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const Colour ink{static_cast<std::uint8_t>(between(10, 130)),
                          static_cast<std::uint8_t>(between(10, 130)),
                          static_cast<std::uint8_t>(between(30, 160))};
+        inks.push_back(ink);
         const int left =
             3 + static_cast<int>(i) * slot + between(0, std::max(0, slot - glyphPixelsWide));
-        const int top = (CaptchaHeight - glyphPixelsHigh) / 2 + between(-6, 6);
+        const int top = (CaptchaHeight - glyphPixelsHigh) / 2 + between(-5, 5);
         const double slant = between(-35, 35) / 100.0;
         for (int gy = 0; gy < GlyphHeight; ++gy) {
             for (int gx = 0; gx < GlyphWidth; ++gx) {
@@ -79,18 +86,24 @@ std::string DrawCaptcha(std::string_view code) {
                     const int y = top + gy * kScaleY + py;
                     const int shift =
                         static_cast<int>(std::lround(slant * (y - CaptchaHeight / 2)));
+                    // A glyph column moves as a whole, so strokes bend but never break.
+                    const int column = left + gx * kScaleX;
+                    const int wave = static_cast<int>(std::lround(
+                        waveHeight * std::sin(column / waveLength * 6.283 + wavePhase)));
                     for (int px = 0; px < kScaleX; ++px) {
-                        Plot(image, left + gx * kScaleX + px + shift, y, ink);
+                        Plot(image, column + shift + px, y + wave, ink);
                     }
                 }
             }
         }
     }
 
+    // Lines in the characters' own inks, so that colour alone does not separate text from noise.
     for (int i = 0; i < 3; ++i) {
-        const Colour colour{static_cast<std::uint8_t>(between(60, 180)),
-                            static_cast<std::uint8_t>(between(60, 180)),
-                            static_cast<std::uint8_t>(between(60, 180))};
+        const Colour colour =
+            inks.empty()
+                ? Colour{90, 90, 90}
+                : inks[static_cast<std::size_t>(between(0, static_cast<int>(inks.size()) - 1))];
         Line(image, 0, between(4, CaptchaHeight - 5), CaptchaWidth - 1,
              between(4, CaptchaHeight - 5), between(1, 2), colour);
     }

@@ -1,0 +1,75 @@
+// The command line that scripts and tests rely on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ServiceOptions.h"
+
+namespace velmora::service::testing {
+namespace {
+
+std::optional<ServiceOptions> Parse(std::vector<std::string> arguments, std::string& error) {
+    return ParseServiceOptions(arguments, error);
+}
+
+TEST(OptionsTest, DefaultsAreLoopbackAndTheFixedPorts) {
+    std::string error;
+    const std::optional<ServiceOptions> options = Parse({"--db", ":memory:"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->host, "127.0.0.1");
+    EXPECT_EQ(options->port, 9523);
+    EXPECT_EQ(options->filePort, 222);
+    EXPECT_EQ(options->outsidePort, 9580);
+    EXPECT_EQ(options->outboxFile, "");
+    EXPECT_TRUE(options->seedDemoData);
+}
+
+TEST(OptionsTest, EveryOptionIsRead) {
+    std::string error;
+    const std::optional<ServiceOptions> options =
+        Parse({"--host", "127.0.0.2", "--port", "0", "--file-port", "9522", "--outside-port",
+               "19580", "--db", "/tmp/x.db", "--outbox", "/tmp/sms.txt", "--no-demo"},
+              error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->host, "127.0.0.2");
+    EXPECT_EQ(options->port, 0);
+    EXPECT_EQ(options->filePort, 9522);
+    EXPECT_EQ(options->outsidePort, 19580);
+    EXPECT_EQ(options->database, "/tmp/x.db");
+    EXPECT_EQ(options->outboxFile, "/tmp/sms.txt");
+    EXPECT_FALSE(options->seedDemoData);
+}
+
+TEST(OptionsTest, BadArgumentsAreNamed) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--port", "65536"}, {"--port", "-1"},   {"--port", "80x"}, {"--file-port"},
+        {"--db", ""},        {"--color", "red"}, {"stray"},
+    };
+    for (const auto& arguments : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(arguments, error)) << arguments[0];
+        EXPECT_FALSE(error.empty()) << arguments[0];
+    }
+    std::string error;
+    EXPECT_FALSE(Parse({"--help"}, error));
+    EXPECT_TRUE(error.empty());
+}
+
+TEST(OptionsTest, DefaultDatabaseLivesInTheDataFolder) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    const std::string folder = ::testing::TempDir() + "velmora-options-test";
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    EXPECT_EQ(DefaultDatabasePath(), folder + "/velmora/service.db");
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/velmora"));
+    std::filesystem::remove_all(folder);
+    if (saved != nullptr) {
+        setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+}  // namespace
+}  // namespace velmora::service::testing
