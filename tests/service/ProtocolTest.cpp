@@ -42,6 +42,9 @@ TEST_F(ServiceTest, WrongSignatureIsRefusedBeforeAnythingChanges) {
         EXPECT_EQ(PostRaw("xgmm.php", WithSignature(good, signature)), BadSignatureWord)
             << signature;
     }
+    // No signature at all: the last field is taken for one and does not match.
+    EXPECT_EQ(PostRaw("xgmm.php", *BuildUnsignedRequest({"qijian01", "demo1234", "newpass1"})),
+              BadSignatureWord);
     // A field changed after signing.
     std::string tampered = good;
     tampered.replace(tampered.find("newpass1"), 8, "newpass2");
