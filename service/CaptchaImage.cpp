@@ -18,7 +18,7 @@ struct Colour {
     std::uint8_t r, g, b;
 };
 
-void Plot(PixelImage& image, int x, int y, Colour colour) {
+void Plot(PngImage& image, int x, int y, Colour colour) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
         return;
     }
@@ -28,7 +28,7 @@ void Plot(PixelImage& image, int x, int y, Colour colour) {
     pixel[2] = colour.b;
 }
 
-void Line(PixelImage& image, double x0, double y0, double x1, double y1, int thickness,
+void Line(PngImage& image, double x0, double y0, double x1, double y1, int thickness,
           Colour colour) {
     const int steps = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
     for (int i = 0; i <= steps; ++i) {
@@ -52,7 +52,7 @@ std::string DrawCaptcha(std::string_view code) {
     };
 
     const auto tint = static_cast<std::uint8_t>(between(236, 252));
-    PixelImage image(CaptchaWidth, CaptchaHeight, 3, tint);
+    PngImage image(CaptchaWidth, CaptchaHeight, 3, tint);
 
     for (int i = 0; i < 160; ++i) {
         const auto grey = static_cast<std::uint8_t>(between(120, 210));

@@ -11,8 +11,8 @@ inline constexpr int CaptchaWidth = 114;
 inline constexpr int CaptchaHeight = 49;
 
 // Draws `code` (characters of CaptchaAlphabet) as a PNG picture: each character scaled up from
-// a small bitmap font, slanted, moved and coloured at random, over scattered dots and under crossing
-// lines, so that a person reads it at once and a script has to work for it.
+// a small bitmap font, slanted, moved and coloured at random, over scattered dots and under
+// crossing lines, so that a person reads it at once and a script has to work for it.
 std::string DrawCaptcha(std::string_view code);
 
 }  // namespace velmora::service

@@ -26,7 +26,7 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-std::string EncodePng(const PixelImage& image) {
+std::string EncodePng(const PngImage& image) {
     std::string header;
     PutUint32(header, static_cast<std::uint32_t>(image.width));
     PutUint32(header, static_cast<std::uint32_t>(image.height));

@@ -7,13 +7,13 @@
 namespace velmora::service {
 
 // A picture in memory, 8 bits per channel, rows top to bottom; 1 channel (grey) or 3 (RGB).
-struct PixelImage {
+struct PngImage {
     int width = 0;
     int height = 0;
     int channels = 3;
     std::vector<std::uint8_t> pixels;
 
-    PixelImage(int w, int h, int c, std::uint8_t fill)
+    PngImage(int w, int h, int c, std::uint8_t fill)
         : width(w), height(h), channels(c), pixels(static_cast<std::size_t>(w) * h * c, fill) {}
     std::uint8_t* at(int x, int y) {
         return pixels.data() + (static_cast<std::size_t>(y) * width + x) * channels;
@@ -21,6 +21,6 @@ struct PixelImage {
 };
 
 // The picture as PNG file bytes (zlib-compressed, no filtering).
-std::string EncodePng(const PixelImage& image);
+std::string EncodePng(const PngImage& image);
 
 }  // namespace velmora::service

@@ -34,7 +34,7 @@ std::optional<std::string> DrawQrCode(std::string_view text, int size) {
         return std::nullopt;
     }
     const int offset = (size - modules * scale) / 2 + kQuietModules * scale;
-    PixelImage image(size, size, 1, 255);
+    PngImage image(size, size, 1, 255);
     for (int my = 0; my < code->width; ++my) {
         for (int mx = 0; mx < code->width; ++mx) {
             if ((code->data[my * code->width + mx] & 1) == 0) {

@@ -4,18 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "SmsOutbox.h"
-#include "Store.h"
+#include "ServiceContext.h"
 
 namespace velmora::service {
-
-// What every script handler works with: the store, the SMS outbox and the clock.
-struct ServiceContext {
-    Store& store;
-    SmsOutbox& outbox;
-    Clock& clock;
-};
 
 // One call of a script: its checked fields and the service around it.
 class ScriptCall {

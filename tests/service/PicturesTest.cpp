@@ -41,7 +41,7 @@ TEST(PicturesTest, EveryCodeCharacterHasAGlyph) {
 }
 
 TEST(PicturesTest, PngCarriesThePixels) {
-    PixelImage image(3, 2, 3, 0);
+    PngImage image(3, 2, 3, 0);
     image.at(2, 1)[0] = 200;
     const std::string png = EncodePng(image);
     EXPECT_EQ(PngSize(png), std::make_pair(3, 2));
