@@ -1,13 +1,467 @@
 #include "funds/PersonalCenterPane.h"
 
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+
+#include "account/LoginPane.h"
+#include "account/PasswordChangePane.h"
+#include "funds/AvatarPicture.h"
+#include "funds/CentreTexts.h"
+#include "funds/FeaturePane.h"
+#include "funds/FundsOverviewPane.h"
+#include "funds/ImageButtonStyle.h"
+#include "funds/ServiceOpeningPane.h"
+#include "funds/UpgradePane.h"
+#include "protocol/Script.h"
+#include "records/StatisticsPane.h"
+#include "rewards/CustomerServiceWindow.h"
+#include "rewards/TaskWindow.h"
+#include "shell/AccountState.h"
+#include "shell/Artwork.h"
+#include "shell/MainWindow.h"
+#include "shell/Prompter.h"
+#include "shell/Session.h"
+#include "ui/SkinFont.h"
+#include "ui/SkinHost.h"
+#include "ui/SkinImage.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinMenu.h"
+#include "ui/SkinMessageBox.h"
+#include "ui/SkinPanel.h"
+#include "ui/SkinPictureButton.h"
+
 namespace velmora {
+namespace {
+
+const QColor kSidebarFill(249, 249, 249);
+const QColor kSidebarBorder(236, 236, 236);
+const QColor kGrey(96, 96, 96);
+
+// The avatar file dialog sits at the centre of the screen at this size.
+constexpr int kFileDialogWidth = 600;
+constexpr int kFileDialogHeight = 350;
+
+QLabel* MakePictureBox(QWidget* parent, const QRect& geometry, const QString& resource) {
+    auto* box = new QLabel(parent);
+    box->setGeometry(geometry);
+    box->setPixmap(RenderArtwork(resource, geometry.size()));
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
+QFrame* MakeRule(QWidget* parent, int y) {
+    auto* rule = new QFrame(parent);
+    rule->setGeometry(3, y, 184, 1);
+    rule->setAutoFillBackground(true);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, QColor(228, 228, 228));
+    rule->setPalette(palette);
+    return rule;
+}
+
+// The avatar menu's own background: white, a faint red glow of four rings around a light blue
+// plate, and the icon strip.
+void PaintAvatarMenu(QPainter& p, int width, int height) {
+    p.fillRect(0, 0, width, height, Qt::white);
+    p.setRenderHint(QPainter::Antialiasing);
+    struct Ring {
+        int inset;
+        qreal radius;
+        int alpha;
+    };
+    const Ring rings[] = {{4, 10, 45}, {3, 12, 25}, {2, 15, 10}, {1, 18, 5}};
+    p.setBrush(Qt::NoBrush);
+    for (const Ring& ring : rings) {
+        p.setPen(QPen(QColor(255, 0, 0, ring.alpha), 1));
+        p.drawRoundedRect(QRectF(ring.inset + 0.5, ring.inset + 0.5, width - 2 * ring.inset - 1,
+                                 height - 2 * ring.inset - 1),
+                          ring.radius, ring.radius);
+    }
+    p.setPen(QPen(QColor(0, 136, 255, 81), 1));
+    p.setBrush(QColor(237, 245, 252, 234));
+    p.drawRoundedRect(QRectF(6.5, 6.5, width - 13, height - 13), 4, 4);
+    p.setPen(QPen(QColor(237, 245, 252, 125), 1));
+    p.setBrush(QColor(237, 245, 252, 125));
+    p.drawRoundedRect(QRectF(8.5, 8.5, 23, height - 17), 3, 3);
+}
+
+}  // namespace
 
 PersonalCenterPane::PersonalCenterPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {}
+    : Pane(context, parent, geometry) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    BuildSidebar();
+    BuildAvatarMenu();
+}
 
-void PersonalCenterPane::ShowAvatar(const QByteArray&) {}
+void PersonalCenterPane::BuildSidebar() {
+    host_ = new SkinHost(this);
+    panel_ = new SkinPanel(this, QRect(1, 0, 180, 477), kSidebarFill, kSidebarBorder);
 
-void PersonalCenterPane::SetAvatarMenuEntryState(int, int) {}
+    auto* title = new QLabel(QStringLiteral("Velmora - 个人中心"), this);
+    title->setGeometry(12, 9, 160, 16);
+    title->setFont(SkinFont(QStringLiteral("微软雅黑"), 12, true));
+    title->setStyleSheet(QStringLiteral("color: rgb(64, 64, 64); background: transparent;"));
+    MakeRule(this, 34);
+    MakeRule(this, 221);
+
+    avatar_ = new SkinImage(this, QRect(43, 45, 100, 100), QPixmap(), kSidebarFill);
+    avatar_->setFit(SkinImage::Fit::Stretch);
+    avatar_->setHandCursor(true);
+    avatar_->setAccessibleName(QStringLiteral("头像"));
+    avatar_->setImage(DefaultAvatarPng(), kSidebarFill);
+
+    userName_ = new QLabel(this);
+    userName_->setGeometry(8, 148, 168, 24);
+    userName_->setAlignment(Qt::AlignCenter);
+    userName_->setFont(SkinFont(QStringLiteral("微软雅黑"), 15, true));
+    userName_->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); background: transparent;"));
+
+    MakePictureBox(this, QRect(11, 179, 16, 16), QStringLiteral(":/client/funds/shield.svg"));
+    securityNote_ =
+        new SkinLabel(this, QRect(29, 175, 140, 24), QStringLiteral("经检测当前登录环境安全"),
+                      kGrey, QStringLiteral("微软雅黑"), 12);
+
+    // The three large buttons share the state images beside the program.
+    const PictureButtonStyle large =
+        PictureButtonStyle::Sidebar(SkinPictureButton::LoadButtonStateImages());
+    const struct {
+        SkinPictureButton** button;
+        int y;
+        const char* caption;
+        const char* icon;
+    } buttons[] = {
+        {&signIn_, 235, "签 到", ":/client/funds/icon_signin.svg"},
+        {&refresh_, 288, "刷 新", ":/client/funds/icon_refresh.svg"},
+        {&task_, 341, "任 务", ":/client/funds/icon_task.svg"},
+    };
+    for (const auto& b : buttons) {
+        *b.button = new SkinPictureButton(this, QRect(3, b.y, 175, 50),
+                                          QString::fromUtf8(b.caption), large);
+        (*b.button)->setIcon(RenderArtwork(QString::fromUtf8(b.icon), QSize(22, 22)));
+        (*b.button)->setIconLayout(IconLayout::SideBySide);
+    }
+
+    const struct {
+        SkinPictureButton** button;
+        int x;
+        const char* caption;
+        const char* pictures;
+        SubPane subPane;
+    } images[] = {
+        {&password_, 5, "修改密码", ":/client/funds/password", SubPane::PasswordChange},
+        {&level_, 65, "账户升级", ":/client/funds/upgrade", SubPane::Upgrade},
+        {&privilege_, 125, "我的特权", ":/client/funds/privilege", SubPane::Feature},
+    };
+    for (const auto& image : images) {
+        const QRect place(image.x, 408, 55, 66);
+        auto* button = new SkinPictureButton(
+            this, place, QString(),
+            ImageButtonStyle(QString::fromUtf8(image.pictures), place.size()));
+        // The caption is part of the picture; screen readers get it as the name.
+        button->setAccessibleName(QString::fromUtf8(image.caption));
+        const SubPane subPane = image.subPane;
+        connect(button, &SkinControl::clicked, this,
+                [this, subPane] { ShowCentreSubPane(subPane); });
+        *image.button = button;
+    }
+
+    host_->onClick([this](SkinControl& control) { OnClick(control); });
+    host_->onRightButtonUp([this](SkinControl& control) {
+        if (&control == avatar_ && context().account.LoggedIn) {
+            PopUpAvatarMenu();
+        }
+    });
+}
+
+void PersonalCenterPane::BuildAvatarMenu() {
+    menu_ = new SkinMenu(this);
+    const auto icon = [](const char* name) {
+        return RenderArtwork(QStringLiteral(":/client/funds/%1.svg").arg(QLatin1String(name)),
+                             QSize(16, 16));
+    };
+    menu_->addEntry(QStringLiteral("用户信息"), icon("menu_info"), [this] { ShowMyInfo(); });
+    menu_->addSeparator();
+    menu_->addEntry(QStringLiteral("更换头像"), icon("menu_avatar"), [this] { ChangeAvatar(); });
+    menu_->addSeparator();
+    menu_->addEntry(QStringLiteral("我的客服"), icon("menu_service"),
+                    [this] { OpenCustomerService(); });
+    menu_->addSeparator();
+    menu_->addEntry(QStringLiteral("注销登录"), icon("menu_logout"), [this] { LogOut(); });
+    // The customer-service manager is for enterprise levels; the login opens the entry.
+    menu_->setEntryState(CustomerServiceEntry, SkinMenu::Disabled);
+    menu_->setBackgroundPainter(PaintAvatarMenu);
+}
+
+void PersonalCenterPane::OnClick(const SkinControl& control) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    if (&control == avatar_) {
+        PopUpAvatarMenu();
+    } else if (&control == refresh_) {
+        RefreshAccount();
+    } else if (&control == task_) {
+        OpenTasks();
+    } else if (&control == signIn_) {
+        DailySignIn();
+    }
+}
+
+void PersonalCenterPane::PopUpAvatarMenu() {
+    menu_->popUp();
+}
+
+void PersonalCenterPane::ShowAvatar(const QByteArray& picture) {
+    if (!avatar_->setImage(picture, kSidebarFill)) {
+        avatar_->setImage(DefaultAvatarPng(), kSidebarFill);
+    }
+}
+
+void PersonalCenterPane::SetAvatarMenuEntryState(int entry, int state) {
+    menu_->setEntryState(entry, state);
+}
+
+void PersonalCenterPane::ApplyAccountState() {
+    userName_->setText(context().account.UserName);
+}
+
+void PersonalCenterPane::RefreshAccount() {
+    AccountState& account = context().account;
+    if (!account.LoggedIn) {
+        return;
+    }
+    refresh_->setDisabled(true);
+    const std::optional<ServerResponse> answer = CallScript(
+        context(), QStringLiteral("shuaxin.php"), {account.UserName, account.LoginPassword});
+    if (!answer || !answer->contains("刷新成功")) {
+        refresh_->setDisabled(false);
+        return;
+    }
+    if (QString::fromStdString(answer->field(2)) != account.UserName) {
+        // The service answered for another account: nothing of it may be shown.
+        context().prompter.EndProgram();
+        return;
+    }
+    LoadRefreshedAccountState(account, *answer);
+    velmora::ApplyAccountState(context());
+    refresh_->setDisabled(false);
+}
+
+void PersonalCenterPane::DailySignIn() {
+    AccountState& account = context().account;
+    if (!account.LoggedIn) {
+        return;
+    }
+    if (account.LevelName == Level::Personal || account.SignedInToday || account.AutoSignIn) {
+        signIn_->setDisabled(true);
+        return;
+    }
+    // Unavailable while the answer is read, so that a second press cannot claim twice.
+    signIn_->setDisabled(true);
+    const std::optional<ServerResponse> answer =
+        CallScript(context(), QStringLiteral("qiandao.php"),
+                   {account.UserName, account.LoginPassword, QStringLiteral("PC")});
+    if (!answer) {
+        signIn_->setDisabled(false);
+        return;
+    }
+    if (!answer->contains("成功")) {
+        context().prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok,
+                                       QString(), MessageIcon::Warning);
+        signIn_->setDisabled(false);
+        return;
+    }
+    const QString amount = QString::fromStdString(answer->field(3));
+    context().prompter.SkinMessage(
+        SignInReceiptText(amount, QString::fromStdString(answer->field(5))), MessageButtons::Ok,
+        QStringLiteral("消息提示"), MessageIcon::None);
+    account.AvailableCredit = answer->number(2);
+    account.SignedInToday = true;
+    account.SignInAmount = amount;
+    // The sign-in rules now keep the button unavailable for today.
+    velmora::ApplyAccountState(context());
+}
+
+void PersonalCenterPane::LogOut() {
+    AccountState& account = context().account;
+    if (!account.LoggedIn) {
+        return;
+    }
+    const int choice = context().prompter.SkinMessage(
+        QStringLiteral("确定注销当前登录账户吗？"), MessageButtons::CancelOk,
+        QStringLiteral("注销登录"), MessageIcon::Question);
+    if (choice != MessageResult::Ok) {
+        return;
+    }
+    // The menu must not open again while the answer is read.
+    avatar_->setDisabled(true);
+    const std::optional<ServerResponse> answer =
+        CallScript(context(), QStringLiteral("zx.php"), {account.UserName, account.LoginPassword});
+    if (!answer) {
+        avatar_->setDisabled(false);
+        return;
+    }
+    if (!answer->is("成功")) {
+        context().prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok,
+                                       QString(), MessageIcon::Warning);
+        avatar_->setDisabled(false);
+        return;
+    }
+    ClearAccountState(account);
+    Panes& panes = context().panes;
+    if (panes.login != nullptr) {
+        panes.login->show();
+        panes.login->raise();
+        panes.login->setFocus();
+    }
+    hide();
+    avatar_->setDisabled(false);
+    menu_->setEntryState(CustomerServiceEntry, SkinMenu::Disabled);
+    SetPaneSessionState(context(), true);
+}
+
+void PersonalCenterPane::ChangeAvatar() {
+    AccountState& account = context().account;
+    if (!account.LoggedIn) {
+        return;
+    }
+    // Qt places its own dialog where it is told: the centre of the screen.
+    QRect placement;
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        placement = QRect(area.left() + (area.width() - kFileDialogWidth) / 2,
+                          area.top() + (area.height() - kFileDialogHeight) / 2, kFileDialogWidth,
+                          kFileDialogHeight);
+    }
+    const QString path = context().prompter.OpenFileName(
+        QStringLiteral("选择头像文件"), QStringLiteral("图片文件(*.jpg *.bmp *.png *.gif)"),
+        placement);
+    if (path.isEmpty()) {
+        return;
+    }
+    QImageReader reader(path);
+    const QImage preview = MakeAvatarPicture(reader.read());
+    if (preview.isNull()) {
+        context().prompter.SystemMessage(
+            QStringLiteral(
+                "所选文件不是可以读取的图片，头像没有更改。\n请选择 jpg、bmp、png 或 gif "
+                "格式的图片文件。"),
+            QStringLiteral("提示"), SystemIcon::Warning);
+        return;
+    }
+    avatar_->setPixmap(QPixmap::fromImage(preview));
+    const SystemResult confirm = context().prompter.SystemMessage(
+        QStringLiteral("是否确认更改并上传新头像？"), QStringLiteral("提示"),
+        SystemIcon::Information, SystemButtons::OkCancel);
+    if (confirm != SystemResult::Ok) {
+        ShowAvatar(account.Avatar);
+        return;
+    }
+    // Encoded in memory: the program's folder need not be writable.
+    const QByteArray jpeg = EncodeJpeg(preview, 90);
+    ShowAvatar(jpeg);
+    avatar_->setDisabled(true);
+    const ScriptResult result = CallUnsignedScript(
+        context().transport, context().endpoints.PrimaryServerUrl, "touxiang.php",
+        {account.UserName.toStdString(), account.LoginPassword.toStdString(),
+         jpeg.toBase64().toStdString()});
+    avatar_->setDisabled(false);
+    account.Avatar = jpeg;
+    if (context().panes.statistics != nullptr) {
+        context().panes.statistics->ShowAvatar(jpeg);
+    }
+    if (result.outcome == ScriptOutcome::FieldNotCarried) {
+        context().prompter.SkinMessage(FieldNotCarriedMessage, MessageButtons::Ok, QString(),
+                                       MessageIcon::Warning);
+    } else if (result.answered() && result.answer.is("成功")) {
+        context().prompter.SystemMessage(QStringLiteral("头像上传成功"), QStringLiteral("提示"),
+                                         SystemIcon::Information);
+    }
+}
+
+void PersonalCenterPane::ShowMyInfo() {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    context().prompter.SkinMessage(MyInfoText(context().account), MessageButtons::Ok,
+                                   QStringLiteral("我的信息"), MessageIcon::None);
+}
+
+void PersonalCenterPane::OpenTasks() {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    auto* window = new TaskWindow(context(), context().panes.mainWindow);
+    window->show();
+}
+
+void PersonalCenterPane::OpenCustomerService() {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    auto* window = new CustomerServiceWindow(context(), context().panes.mainWindow);
+    window->show();
+}
+
+QWidget* PersonalCenterPane::SubPaneWidget(SubPane which) const {
+    const Panes& panes = context().panes;
+    switch (which) {
+        case SubPane::FundsOverview:
+            return panes.fundsOverview;
+        case SubPane::ServiceOpening:
+            return panes.serviceOpening;
+        case SubPane::Upgrade:
+            return panes.upgrade;
+        case SubPane::Feature:
+            return panes.feature;
+        case SubPane::PasswordChange:
+            return panes.passwordChange;
+    }
+    return nullptr;
+}
+
+void PersonalCenterPane::ShowCentreSubPane(SubPane which) {
+    const AccountState& account = context().account;
+    if (!account.LoggedIn) {
+        return;
+    }
+    if (which == SubPane::Upgrade) {
+        if (account.LevelName == Level::EnterpriseFlagship) {
+            level_->setDisabled(true);
+            context().prompter.SkinMessage(
+                QStringLiteral("您已经为最高级别,享受系统的所有功能与最高特权服务"),
+                MessageButtons::Ok, QString(), MessageIcon::Information);
+            level_->setDisabled(false);
+            return;
+        }
+        // Without a paid level there is nothing to upgrade: the service is opened instead.
+        if (account.LevelName == Level::Personal) {
+            which = SubPane::ServiceOpening;
+        }
+    }
+    const SubPane all[] = {SubPane::FundsOverview, SubPane::ServiceOpening, SubPane::Upgrade,
+                           SubPane::Feature, SubPane::PasswordChange};
+    for (SubPane subPane : all) {
+        if (QWidget* widget = SubPaneWidget(subPane); widget != nullptr && subPane != which) {
+            widget->hide();
+        }
+    }
+    if (QWidget* shown = SubPaneWidget(which)) {
+        shown->show();
+        shown->raise();
+    }
+}
 
 }  // namespace velmora

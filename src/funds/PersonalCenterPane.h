@@ -2,17 +2,85 @@
 
 #include "shell/Pane.h"
 
+class QLabel;
+
 namespace velmora {
 
+class SkinControl;
+class SkinHost;
+class SkinImage;
+class SkinLabel;
+class SkinMenu;
+class SkinPanel;
+class SkinPictureButton;
+
+// The "用户中心" page after login: a sidebar with the avatar and its menu, the user name, the
+// sign-in, refresh and task buttons and three image buttons, and from x = 181 one of five
+// sub-panes (funds overview first).
 class PersonalCenterPane : public Pane {
     Q_OBJECT
 public:
+    // The sub-panes hosted right of the sidebar.
+    enum class SubPane { FundsOverview, ServiceOpening, Upgrade, Feature, PasswordChange };
+
+    // The avatar menu's entries, numbered with the separators counted.
+    static constexpr int MyInfoEntry = 1;
+    static constexpr int ChangeAvatarEntry = 3;
+    static constexpr int CustomerServiceEntry = 5;
+    static constexpr int LogOutEntry = 7;
+
     PersonalCenterPane(ClientContext& context, QWidget* parent, const QRect& geometry);
 
-    // Shows `Avatar` bytes (any picture format) in the sidebar's avatar.
+    // Shows `Avatar` bytes (any picture format) in the sidebar's avatar; bytes that are no
+    // picture show the built-in avatar.
     void ShowAvatar(const QByteArray& picture);
     // Sets an entry's state in the avatar menu: 0 available, -1 unavailable.
     void SetAvatarMenuEntryState(int entry, int state);
+
+    // The operations of the sidebar; each does nothing while nobody is logged in.
+    void RefreshAccount();
+    void DailySignIn();
+    void LogOut();
+    void ChangeAvatar();
+    void ShowMyInfo();
+    void OpenTasks();
+    void OpenCustomerService();
+    // Shows one sub-pane and hides the others; `Upgrade` ("账户升级") picks the service-opening
+    // or the upgrade pane by level, and at the highest level only says so.
+    void ShowCentreSubPane(SubPane which);
+
+    // The user name.
+    void ApplyAccountState() override;
+
+    SkinImage* avatar() const { return avatar_; }
+    SkinMenu* avatarMenu() const { return menu_; }
+    QLabel* userNameLabel() const { return userName_; }
+    SkinPictureButton* signInButton() const { return signIn_; }
+    SkinPictureButton* refreshButton() const { return refresh_; }
+    SkinPictureButton* taskButton() const { return task_; }
+    SkinPictureButton* passwordButton() const { return password_; }
+    SkinPictureButton* levelButton() const { return level_; }
+    SkinPictureButton* privilegeButton() const { return privilege_; }
+
+private:
+    void BuildSidebar();
+    void BuildAvatarMenu();
+    void OnClick(const SkinControl& control);
+    void PopUpAvatarMenu();
+    QWidget* SubPaneWidget(SubPane which) const;
+
+    SkinHost* host_ = nullptr;
+    SkinPanel* panel_ = nullptr;
+    SkinImage* avatar_ = nullptr;
+    SkinMenu* menu_ = nullptr;
+    QLabel* userName_ = nullptr;
+    SkinLabel* securityNote_ = nullptr;
+    SkinPictureButton* signIn_ = nullptr;
+    SkinPictureButton* refresh_ = nullptr;
+    SkinPictureButton* task_ = nullptr;
+    SkinPictureButton* password_ = nullptr;
+    SkinPictureButton* level_ = nullptr;
+    SkinPictureButton* privilege_ = nullptr;
 };
 
 }  // namespace velmora

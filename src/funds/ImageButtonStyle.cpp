@@ -1,0 +1,18 @@
+#include "funds/ImageButtonStyle.h"
+
+#include "shell/Artwork.h"
+
+namespace velmora {
+
+PictureButtonStyle ImageButtonStyle(const QString& base, const QSize& size) {
+    PictureButtonStyle style;
+    style.normal = RenderArtworkImage(base + QStringLiteral("_normal.svg"), size);
+    style.hot = RenderArtworkImage(base + QStringLiteral("_hot.svg"), size);
+    style.pressed = RenderArtworkImage(base + QStringLiteral("_pressed.svg"), size);
+    style.mode = ImageMode::Stretch;
+    style.borders = {};
+    style.effect = TextEffect::None;
+    return style;
+}
+
+}  // namespace velmora
