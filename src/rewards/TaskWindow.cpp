@@ -34,8 +34,8 @@ QLabel* MakePicture(QWidget* parent, const QRect& geometry, const char* resource
 // that the width estimated for a code holds it.
 QFont CodeFont() {
     QFont font = SkinFont(QStringLiteral("宋体"), TaskWindow::CodeFontSize * 4 / 3);
-    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"),
-                      QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("宋体")});
+    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Mono"),
+                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("宋体")});
     return font;
 }
 
