@@ -16,7 +16,6 @@
 #include "funds/PersonalCenterPane.h"
 #include "funds/ServiceOpeningPane.h"
 #include "funds/UpgradePane.h"
-#include "protocol/Message.h"
 #include "rewards/CustomerServiceWindow.h"
 #include "rewards/TaskWindow.h"
 #include "shell/Session.h"
