@@ -1,0 +1,148 @@
+#include "ui/SkinControl.h"
+
+#include <QAccessible>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <atomic>
+
+#include "ui/Accessibility.h"
+#include "ui/SkinHost.h"
+
+namespace velmora {
+
+namespace {
+std::atomic<int> nextIdentity{1};
+}
+
+SkinControl::SkinControl(QWidget* parent, const QRect& geometry)
+    : QWidget(parent), identity_(nextIdentity.fetch_add(1)) {
+    InstallSkinAccessibility();
+    setAttribute(Qt::WA_Hover);
+    setGeometry(geometry);
+    show();
+}
+
+void SkinControl::setText(const QString& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    update();
+    announceNameChange();
+}
+
+void SkinControl::setTextColour(const QColor& colour) {
+    textColour_ = colour;
+    update();
+}
+
+void SkinControl::setIcon(const QPixmap& icon) {
+    icon_ = icon;
+    update();
+}
+
+void SkinControl::setHandCursor(bool hand) {
+    if (hand) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void SkinControl::activate() {
+    if (isEnabled()) {
+        deliverClick();
+    }
+}
+
+void SkinControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        pressedButton_ = event->button();
+        pressed_ = event->button() == Qt::LeftButton;
+        update();
+    }
+    event->accept();
+}
+
+void SkinControl::mouseReleaseEvent(QMouseEvent* event) {
+    const Qt::MouseButton button = event->button();
+    const bool over = rect().contains(event->position().toPoint());
+    const bool matches = button == pressedButton_;
+    pressedButton_ = Qt::NoButton;
+    pressed_ = false;
+    update();
+    event->accept();
+    if (!over || !matches) {
+        return;
+    }
+    if (button == Qt::LeftButton) {
+        deliverClick();
+    } else if (button == Qt::RightButton) {
+        deliverRightButtonUp();
+    }
+}
+
+void SkinControl::mouseMoveEvent(QMouseEvent* event) {
+    // The pressed look follows the pointer in and out while the button is held.
+    if (pressedButton_ == Qt::LeftButton) {
+        const bool over = rect().contains(event->position().toPoint());
+        if (over != pressed_) {
+            pressed_ = over;
+            update();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void SkinControl::enterEvent(QEnterEvent* event) {
+    hot_ = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void SkinControl::leaveEvent(QEvent* event) {
+    hot_ = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void SkinControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        // A control disabled while pressed (a handler that disables its own button) must not
+        // keep its pressed or hot look.
+        hot_ = false;
+        pressed_ = false;
+        pressedButton_ = Qt::NoButton;
+    }
+    QWidget::changeEvent(event);
+}
+
+void SkinControl::deliverClick() {
+    QPointer<SkinControl> self(this);
+    emit clicked();
+    if (!self) {
+        return;
+    }
+    if (SkinHost* host = SkinHost::nearest(this)) {
+        host->dispatchClick(*this);
+    }
+}
+
+void SkinControl::deliverRightButtonUp() {
+    QPointer<SkinControl> self(this);
+    emit rightButtonUp();
+    if (!self) {
+        return;
+    }
+    if (SkinHost* host = SkinHost::nearest(this)) {
+        host->dispatchRightButtonUp(*this);
+    }
+}
+
+void SkinControl::announceNameChange() {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace velmora {
+
+// Base of every skin control: a widget placed at fixed pixels on its pane, shown from the start,
+// that reports a click when the left button is released over the control on which it was
+// pressed (and a right-button-up likewise). Clicks go to the control's own signals and to the
+// SkinHost of the nearest window that has one, which is how panes dispatch them by identity.
+class SkinControl : public QWidget {
+    Q_OBJECT
+
+public:
+    SkinControl(QWidget* parent, const QRect& geometry);
+
+    // Unique among the controls of the process and fixed for the control's life.
+    int identity() const { return identity_; }
+
+    virtual void setText(const QString& text);
+    virtual QString text() const { return text_; }
+    virtual void setTextColour(const QColor& colour);
+    QColor textColour() const { return textColour_; }
+    virtual void setIcon(const QPixmap& icon);
+    QPixmap icon() const { return icon_; }
+    void setHandCursor(bool hand);
+
+    // Delivers a complete left click as if the user had made one (screen readers' press action).
+    void activate();
+
+    bool isHot() const { return hot_; }
+    bool isPressed() const { return pressed_; }
+
+signals:
+    void clicked();
+    void rightButtonUp();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // For controls that wrap a standard widget: report its click through the host.
+    void deliverClick();
+    void deliverRightButtonUp();
+    // Tells screen readers that the control's name changed.
+    void announceNameChange();
+
+private:
+    int identity_;
+    QString text_;
+    QColor textColour_{96, 96, 96};
+    QPixmap icon_;
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
+    bool hot_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace velmora {
+
+class SkinControl;
+
+// The toolkit host of one window (a pane, the main window, a skinned dialog): paints the
+// window's background picture behind its children and receives the clicks of every skin
+// control on the window. A control's clicks go to the host of the nearest enclosing window
+// that has one, so a sub-pane with its own host keeps its clicks to itself.
+// The host is a child object of its window and lives as long as the window.
+class SkinHost : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(SkinControl&)>;
+
+    explicit SkinHost(QWidget* window, const QImage& background = QImage(), int opacity = 255);
+
+    QWidget* window() const { return window_; }
+
+    // The picture is drawn at the window's top-left corner at its own size, with the opacity
+    // (0 to 255) applied.
+    void setBackground(const QImage& background, int opacity = 255);
+    const QImage& background() const { return background_; }
+    int opacity() const { return opacity_; }
+
+    // One handler each; a later call replaces the earlier handler.
+    void onClick(Handler handler);
+    void onRightButtonUp(Handler handler);
+
+    // Repaints the window and its controls.
+    void refresh();
+
+    // The host attached to this window, or null.
+    static SkinHost* of(QWidget* window);
+    // The host of the widget's nearest enclosing window (the widget itself excluded), or null.
+    static SkinHost* nearest(const QWidget* widget);
+
+    void dispatchClick(SkinControl& control);
+    void dispatchRightButtonUp(SkinControl& control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    QImage background_;
+    int opacity_ = 255;
+    Handler click_;
+    Handler rightButtonUp_;
+};
+
+}  // namespace velmora

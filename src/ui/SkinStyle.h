@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMargins>
+#include <QString>
+
+namespace velmora {
+
+// The looks of the skin controls, kept as data: a pane picks one of the ready-made looks below
+// (or adjusts a copy) and hands it to the control's constructor.
+
+// How a caption is drawn over its background.
+enum class TextEffect {
+    None = 0,
+    Halo = 3,  // a soft blurred glow behind the caption
+};
+
+// Arrangement of a button's icon and caption.
+namespace IconLayout {
+inline constexpr int SideBySide = 0;  // icon and caption side by side, centred as one block
+inline constexpr int Stacked = 2;     // icon above the caption, centred as one block
+inline constexpr int LeftEdge = 4;    // icon at the left edge, caption beside it
+}  // namespace IconLayout
+
+// How a state image fills a picture button.
+namespace ImageMode {
+inline constexpr int Stretch = 0;    // the whole image stretched over the button
+inline constexpr int NineSlice = 3;  // corners kept, edges and centre stretched
+}  // namespace ImageMode
+
+// The borders (left, top, right, bottom) of the shared picture-button state images.
+inline constexpr QMargins ButtonImageBorders{3, 3, 65, 19};
+
+// The three shared state images of the picture buttons ("btn_highlight1.png" normal,
+// "btn_highlight.png" hot, "btn_down.png" pressed).
+struct ButtonStateImages {
+    QImage normal;
+    QImage hot;
+    QImage pressed;
+};
+
+struct PictureButtonStyle {
+    QImage normal;
+    QImage hot;       // null: the normal image
+    QImage pressed;   // null: the hot image
+    QImage disabled;  // null: the normal image, faded
+    int mode = ImageMode::NineSlice;
+    QMargins borders = ButtonImageBorders;
+    QColor captionColour{96, 96, 96};
+    QString fontFamily;  // empty: the client's default face
+    int pixelSize = 15;
+    bool bold = false;
+    TextEffect effect = TextEffect::Halo;
+    QColor haloColour;  // invalid: a shade that contrasts with the caption
+    int iconLayout = IconLayout::SideBySide;
+    bool handCursor = true;
+
+    // The large grey-captioned sidebar buttons, over the shared state images.
+    static PictureButtonStyle Sidebar(const ButtonStateImages& images);
+    // A filled blue button with a white caption (log in, register, pay).
+    static PictureButtonStyle Primary();
+};
+
+struct NavButtonStyle {
+    QColor colour{255, 255, 255};
+    QColor selectedColour{255, 255, 255};
+    QString fontFamily = QStringLiteral("微软雅黑");
+    int pixelSize = 13;
+    int selectedPixelSize = 0;  // 0: the same as pixelSize
+    TextEffect effect = TextEffect::Halo;
+    QColor haloColour;  // invalid: a shade that contrasts with the caption
+    int iconLayout = IconLayout::Stacked;
+    QColor hoverPlate;     // translucent plate under a hovered button
+    QColor selectedPlate;  // plate under the selected button
+    QColor plateBorder;    // outline of the selected plate; invalid: none
+    QColor accentBar;      // bar at the left edge of the selected button; invalid: none
+    int plateRadius = 8;
+
+    // The main window's bar: white captions on the dark blue band.
+    static NavButtonStyle TopBar();
+    // A pane's side bar on a light panel: blue selected caption, grey others.
+    static NavButtonStyle SideBar();
+};
+
+struct LabelStyle {
+    QColor colour{96, 96, 96};
+    QString fontFamily;  // empty: the client's default face
+    int pixelSize = 12;
+    bool bold = false;
+    bool wordWrap = false;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    TextEffect effect = TextEffect::None;
+    QColor haloColour;
+};
+
+struct PanelStyle {
+    QColor fill{255, 255, 255};
+    QColor border{236, 236, 236};
+    int alpha = 255;  // opacity of the fill
+    int radius = 0;
+};
+
+struct LinkStyle {
+    QColor colour{0, 136, 255};
+    QColor hoverColour;  // invalid: the normal colour
+    QString fontFamily;
+    int pixelSize = 12;
+};
+
+// The hint box shared by every input box.
+struct EditStyle {
+    QColor hintColour{192, 192, 192};
+    QColor typingColour{96, 96, 96};
+    QColor frame{192, 192, 192};       // invalid: no frame
+    QColor focusedFrame{0, 136, 255};  // invalid: the normal frame colour
+    QColor fill{255, 255, 255};
+    QString fontFamily;
+    int pixelSize = 12;
+    int radius = 2;
+};
+
+struct MenuStyle {
+    QColor plate{237, 245, 252};
+    QColor plateBorder{0, 136, 255, 81};
+    QColor iconStrip{237, 245, 252, 125};
+    QColor activeEntry{0, 136, 255, 40};
+    QColor text{64, 64, 64};
+    QColor disabledText{170, 170, 170};
+    QColor separator{210, 222, 235};
+    QString fontFamily = QStringLiteral("微软雅黑");
+    int pixelSize = 12;
+};
+
+struct MessageBoxStyle {
+    QColor titleBand{0, 136, 255};
+    QColor titleText{255, 255, 255};
+    QColor body{255, 255, 255};
+    QColor text{64, 64, 64};
+    QColor buttonBand{245, 247, 250};
+    QColor border{0, 110, 210};
+    QString fontFamily = QStringLiteral("微软雅黑");
+    int pixelSize = 13;
+};
+
+// Colours of the dialog buttons: the default one filled, the others outlined.
+struct DialogButtonStyle {
+    QColor fill{0, 136, 255};
+    QColor fillHot{30, 152, 255};
+    QColor fillPressed{0, 112, 214};
+    QColor text{255, 255, 255};
+    QColor plainFill{255, 255, 255};
+    QColor plainHot{236, 245, 255};
+    QColor plainBorder{192, 192, 192};
+    QColor plainText{64, 64, 64};
+    QString fontFamily = QStringLiteral("微软雅黑");
+    int pixelSize = 12;
+};
+
+}  // namespace velmora
