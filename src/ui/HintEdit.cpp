@@ -15,6 +15,7 @@ HintEdit::HintEdit(QWidget* parent, const QRect& geometry, const QString& hint, 
     setFrame(false);
     setTextMargins(6, 0, 6, 0);
     setFont(SkinFont(style_.fontFamily, style_.pixelSize));
+    setAccessibleName(hint_);  // the hint is what the box is for
     InstallEditContextMenu(this);
     showHint();
     show();
@@ -48,6 +49,7 @@ void HintEdit::beginTyping() {
 
 void HintEdit::setHint(const QString& hint) {
     hint_ = hint;
+    setAccessibleName(hint_);
     if (hintShown_) {
         showHint();
     }

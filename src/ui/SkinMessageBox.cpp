@@ -54,6 +54,24 @@ QString IconResource(int icon) {
     }
 }
 
+// What a screen reader says for the icon.
+QString IconName(int icon) {
+    switch (icon) {
+        case MessageIcon::Error:
+            return QStringLiteral("错误");
+        case MessageIcon::Question:
+            return QStringLiteral("询问");
+        case MessageIcon::Warning:
+            return QStringLiteral("警告");
+        case MessageIcon::Information:
+            return QStringLiteral("信息");
+        case MessageIcon::Success:
+            return QStringLiteral("成功");
+        default:
+            return QString();
+    }
+}
+
 }  // namespace
 
 SkinMessageBox::SkinMessageBox(QWidget* owner, const QString& text, int buttons,
@@ -109,6 +127,7 @@ SkinMessageBox::SkinMessageBox(QWidget* owner, const QString& text, int buttons,
     textLabel_ = new SkinLabel(this, QRect(), shown, textStyle);
     if (icon_ != MessageIcon::None) {
         iconImage_ = new SkinImage(this, QRect(), iconPixmap(icon_, IconSize));
+        iconImage_->setAccessibleName(IconName(icon_));
     }
     layOut();
     centreOnOwner();

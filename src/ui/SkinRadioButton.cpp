@@ -1,5 +1,6 @@
 #include "ui/SkinRadioButton.h"
 
+#include <QButtonGroup>
 #include <QRadioButton>
 
 #include "ui/SkinFont.h"
@@ -12,28 +13,21 @@ SkinRadioButton::SkinRadioButton(QWidget* parent, const QRect& geometry, const Q
     button_->setGeometry(rect());
     button_->setFont(SkinFont(fontName, size));
     button_->setCursor(Qt::PointingHandCursor);
-    // Each button sits in a wrapper of its own, so the exclusion among siblings is ours.
-    button_->setAutoExclusive(false);
+    // Each button sits in a wrapper of its own, so the option buttons of one parent share a
+    // button group kept on that parent.
+    if (parent) {
+        auto* group = parent->findChild<QButtonGroup*>(QStringLiteral("SkinRadioGroup"),
+                                                       Qt::FindDirectChildrenOnly);
+        if (!group) {
+            group = new QButtonGroup(parent);
+            group->setObjectName(QStringLiteral("SkinRadioGroup"));
+        }
+        group->addButton(button_);
+    }
     setFocusProxy(button_);
     setTextColour(colour);
-    connect(button_, &QRadioButton::clicked, this, [this] {
-        if (!button_->isChecked()) {
-            button_->setChecked(true);  // an option button is not unticked by clicking it
-        }
-        deliverClick();
-    });
-    connect(button_, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked && parentWidget()) {
-            const auto siblings =
-                parentWidget()->findChildren<SkinRadioButton*>(Qt::FindDirectChildrenOnly);
-            for (SkinRadioButton* other : siblings) {
-                if (other != this) {
-                    other->setChecked(false);
-                }
-            }
-        }
-        emit toggled(checked);
-    });
+    connect(button_, &QRadioButton::clicked, this, [this] { deliverClick(); });
+    connect(button_, &QRadioButton::toggled, this, &SkinRadioButton::toggled);
 }
 
 bool SkinRadioButton::isChecked() const {
@@ -41,6 +35,14 @@ bool SkinRadioButton::isChecked() const {
 }
 
 void SkinRadioButton::setChecked(bool checked) {
+    QButtonGroup* group = button_->group();
+    if (!checked && group && group->exclusive()) {
+        // An exclusive group refuses to untick its chosen button directly; the program may.
+        group->setExclusive(false);
+        button_->setChecked(false);
+        group->setExclusive(true);
+        return;
+    }
     button_->setChecked(checked);
 }
 

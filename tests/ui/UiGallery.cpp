@@ -1,5 +1,7 @@
-// Builds a page of every skin control and each kind of message box offscreen and writes them as
-// PNG files into a folder, for a person to look at: ui_gallery <folder>.
+// Builds a page of every skin control and each kind of message box and writes them as PNG files
+// into a folder, for a person to look at: ui_gallery <folder>.
+// With --live <seconds> it instead keeps the page and a message box open on the display for that
+// long, for a screen reader (or the accessibility check) to read.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -61,7 +63,9 @@ void Save(QWidget& widget, const QDir& folder, const QString& name) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     velmora::testing::MapClientFonts();
-    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
+    const QStringList args = QCoreApplication::arguments();
+    const bool live = args.size() > 2 && args[1] == QStringLiteral("--live");
+    const QDir folder(args.size() > 1 && !live ? args[1] : QStringLiteral("/tmp"));
 
     // Page 1: the controls.
     QWidget page;
@@ -147,7 +151,17 @@ int main(int argc, char** argv) {
                   "升级账户级别以获取更多的用户特权与功能，这是一段会自动换行的较长说明文字。",
                   LabelStyle{QColor(128, 128, 128), "宋体", 12, false, true,
                              Qt::AlignLeft | Qt::AlignTop, TextEffect::None, QColor()});
+    page.setWindowTitle("Velmora");
     page.show();
+    if (live) {
+        SkinMessageBox::setAlertSound([](int) {});
+        SkinMessageBox box(&page, "确定注销当前登录账户吗？", MessageButtons::CancelOk, "注销登录",
+                           MessageIcon::Question);
+        box.setModal(false);
+        box.show();
+        QTimer::singleShot(args[2].toInt() * 1000, &app, &QApplication::quit);
+        return app.exec();
+    }
     Save(page, folder, "ui-controls.png");
 
     // Page 2: the menus.
