@@ -124,7 +124,7 @@ void PersonalCenterPane::BuildSidebar() {
     userName_ = new QLabel(this);
     userName_->setGeometry(8, 148, 168, 24);
     userName_->setAlignment(Qt::AlignCenter);
-    userName_->setFont(SkinFont(QStringLiteral("微软雅黑"), 15, true));
+    userName_->setFont(SkinFont(QStringLiteral("微软雅黑"), 16));
     userName_->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); background: transparent;"));
 
     MakePictureBox(this, QRect(11, 179, 16, 16), QStringLiteral(":/client/funds/shield.svg"));
