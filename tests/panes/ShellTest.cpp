@@ -87,7 +87,7 @@ TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
     for (bool loggedIn : {false, true}) {
         account.LoggedIn = loggedIn;
         for (int n = 1; n <= 7; ++n) {
-            SCOPED_TRACE(testing::Message() << "button " << n << " logged in " << loggedIn);
+            SCOPED_TRACE(::testing::Message() << "button " << n << " logged in " << loggedIn);
             SelectNavigation(context, n);
             EXPECT_EQ(p.mainWindow->selectedButton(), n);
             for (int i = 1; i <= 7; ++i) {
@@ -146,7 +146,7 @@ TEST_F(ShellTest, StartupHandlerRunsOnceEvenIfItsTimerFiresTwice) {
     EXPECT_EQ(splash.size(), QSize(350, 403));
     splash.OnStartupTimer();
     splash.OnStartupTimer();
-    emit splash.timer().timeout(QTimer::QPrivateSignal());
+    QMetaObject::invokeMethod(&splash.timer(), "timeout");  // a tick that was already queued
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(splash.timer().isActive());
 }
