@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# Account access end to end: a new user registers with the code from the service's SMS outbox,
+# a wrong password gets the login-failure box, the right one opens the personal centre.
+# Usage: account_access.sh SERVICE CLIENT SCREENSHOT_DIR
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+set -uo pipefail
+export LC_ALL=C.UTF-8
+
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+service=$(absolute "$1")
+client=$(absolute "$2")
+screens=$3
+
+for tool in Xvfb xdotool /usr/bin/import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skip: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pids=()
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  # Give each a moment to go, then make sure it has.
+  for _ in $(seq 1 30); do
+    local alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM HUP
+
+mkdir -p "$screens"
+rm -f "$screens"/*.png
+
+shot() { # name
+  /usr/bin/import -window root -crop 902x642+0+0 "$screens/$1.png" 2>/dev/null
+  echo "screenshot: $screens/$1.png"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  shot failure >&2
+  echo "--- service ---" >&2; cat "$work/service.log" >&2
+  echo "--- client ---" >&2; cat "$work/client.log" >&2
+  exit 1
+}
+
+# Polls a command until it succeeds, for at most the given seconds.
+wait_for() { # seconds what command...
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+window_named() { # title
+  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+no_window_named() { # title
+  ! window_named "$1"
+}
+
+# The colour of one screen pixel, as "r,g,b".
+pixel() { # x y
+  /usr/bin/import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
+}
+
+click() { # x y (main-window pixels; the window sits at 0,0 without a frame)
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.2
+}
+
+type_into() { # x y text
+  click "$1" "$2"
+  xdotool type --delay 20 "$3"
+}
+
+# --- the stand-in service on free ports, with its SMS outbox in a file
+outbox="$work/outbox.txt"
+"$service" --host 127.0.0.1 --port 0 --file-port 0 --outside-port 0 --db "$work/service.db" \
+  --outbox "$outbox" >"$work/service.log" 2>&1 &
+pids+=($!)
+wait_for 10 "the service to start" grep -q 'outside services' "$work/service.log"
+scripts_url=$(awk '/^ *scripts /{print $2}' "$work/service.log")
+files_url=$(awk '/^ *avatar files /{print $3}' "$work/service.log")
+outside_url=$(awk '/^ *outside services /{print $3}' "$work/service.log")
+script_port=${scripts_url##*:}
+script_port=${script_port%/}
+
+# --- a virtual display of its own
+exec 4>"$work/display"
+Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 4>&-
+wait_for 10 "the virtual display" test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# --- the client
+(cd "$(dirname "$client")" &&
+  exec env VELMORA_PRIMARY_URL="$scripts_url" VELMORA_FILE_URL="$files_url" \
+    VELMORA_OUTSIDE_URL="$outside_url" VELMORA_WEB_URL="$outside_url" "$client") \
+  >"$work/client.log" 2>&1 &
+pids+=($!)
+
+main_window_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 902x642' && return 0
+  done
+  return 1
+}
+wait_for 20 "the main window" main_window_shown
+# The login pane is there while the user-name box's frame is: grey, or pink with the focus.
+login_pane_shown() {
+  case "$(pixel 224 305)" in
+    192,192,192 | 255,168,255) return 0 ;;
+  esac
+  return 1
+}
+wait_for 10 "the login pane" login_pane_shown
+shot 1-login
+
+# --- registration: the code from the outbox
+user="e2e$((RANDOM % 9000 + 1000))"
+password="pass$((RANDOM % 9000 + 1000))"
+payment="pay$((RANDOM % 900000 + 100000))"
+mobile="139$(printf '%08d' $((RANDOM * 32768 + RANDOM)) | cut -c1-8)"
+
+click 325 467 # "立即注册"
+type_into 300 455 "$mobile"
+click 470 455 # "获取验证码"
+code_sent() { grep -q "^$mobile	" "$outbox" 2>/dev/null; }
+wait_for 10 "the SMS code in the outbox" code_sent
+code=$(grep "^$mobile	" "$outbox" | tail -n 1 | sed -n 's/.*验证码为 \([0-9]\{6\}\).*/\1/p')
+[ ${#code} = 6 ] || fail "no six-digit code in the outbox line: $(grep "^$mobile" "$outbox")"
+wait_for 10 "the code-sent message" window_named '提示：'
+shot 2-code-sent
+xdotool key Return
+wait_for 5 "the code-sent message to close" no_window_named '提示：'
+
+type_into 300 203 "$user"
+type_into 300 263 "$password"
+type_into 300 327 "$payment"
+type_into 300 391 "王小明"
+type_into 270 517 "$code"
+shot 3-registration-filled
+
+# The confirmation puts its focus on "确认"; should a message box put it on its other button,
+# Tab reaches "确认" from there.
+confirm_registration() { # keys...
+  click 440 516 # "注册"
+  wait_for 5 "the registration question" window_named '注册提示'
+  xdotool key "$@"
+  local end=$((SECONDS + 5))
+  while [ "$SECONDS" -lt "$end" ]; do
+    window_named '成功' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+if ! confirm_registration Return; then
+  wait_for 5 "the registration question to close" no_window_named '注册提示'
+  confirm_registration Tab Return || fail "registration did not succeed"
+fi
+shot 4-registered
+xdotool key Return
+wait_for 5 "the registration message to close" no_window_named '成功'
+wait_for 5 "the login pane after registration" login_pane_shown
+shot 5-login-with-new-name
+
+# --- a wrong password gets the login-failure box
+type_into 380 365 "wrong$password"
+xdotool key Return
+wait_for 10 "the login-failure box" window_named '登录失败'
+shot 6-wrong-password
+xdotool key Return
+wait_for 5 "the login-failure box to close" no_window_named '登录失败'
+
+# --- the right one opens the personal centre (the login pane goes)
+type_into 380 365 "$password"
+xdotool key Return
+login_pane_gone() { ! login_pane_shown && no_window_named '登录失败'; }
+wait_for 10 "the personal centre" login_pane_gone
+sleep 0.3
+shot 7-personal-centre
+
+# --- the service agrees: the account exists with that password (a signed login request)
+signed_login() { # user password -> answer text (UTF-8)
+  local message="zb_#<>#$1#<>#$2#<>#2.35#<>#PC"
+  local signature
+  signature=$(printf '%s' "zb_${1}${2}2.35PC" | md5sum | cut -c1-32)
+  local body="$message#<>#$signature"
+  exec 3<>"/dev/tcp/127.0.0.1/$script_port" || return 1
+  printf 'POST /denglu.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
+    "${#body}" "$body" >&3
+  sed '1,/^\r$/d' <&3 | iconv -f GBK -t UTF-8
+  exec 3<&-
+}
+answer=$(signed_login "$user" "$password")
+case "$answer" in
+  *登录成功*"#<>#$user#<>#个人普通版#<>#"*) ;;
+  *) fail "the service does not log the new account in: $answer" ;;
+esac
+answer=$(signed_login "$user" "wrong$password")
+[ "$answer" = "登录失败" ] || fail "a wrong password was not refused: $answer"
+
+echo "account access end to end: passed"
