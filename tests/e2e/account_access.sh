@@ -6,17 +6,17 @@
 set -uo pipefail
 export LC_ALL=C.UTF-8
 
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
-service=$(absolute "$1")
-client=$(absolute "$2")
-screens=$3
-
 for tool in Xvfb xdotool /usr/bin/import; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skip: $tool is not installed"
     exit 77
   fi
 done
+
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+service=$(absolute "$1")
+client=$(absolute "$2")
+screens=$3
 
 work=$(mktemp -d)
 pids=()
