@@ -1,6 +1,7 @@
 #include "ui/HintEdit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "ui/EditContextMenu.h"
@@ -104,6 +105,16 @@ void HintEdit::focusInEvent(QFocusEvent* event) {
     }
     QLineEdit::focusInEvent(event);
     update();
+}
+
+void HintEdit::keyPressEvent(QKeyEvent* event) {
+    // Typing can reach a box that never saw its focus arrive (a window activated under it): the
+    // first character starts the user's own text, so it never joins the hint, and a password
+    // box masks it from the first key.
+    if (hintShown_ && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        startTyping(QString());
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void HintEdit::focusOutEvent(QFocusEvent* event) {

@@ -15,11 +15,6 @@
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 
-// The toolkit's artwork lives in a static library, whose resources must be registered by hand.
-static void InitUiResources() {
-    Q_INIT_RESOURCE(ui);
-}
-
 namespace velmora {
 
 namespace {
@@ -88,16 +83,17 @@ SkinMessageBox::SkinMessageBox(QWidget* owner, const QString& text, int buttons,
     setWindowTitle(title_);
     setFont(SkinFont(style_.fontFamily, style_.pixelSize));
 
-    // Captions from left to right; the box's texts are shown exactly, with Windows line ends
-    // read as plain ones.
+    // Captions from left to right: the sets name them from the right ("取消" then "确认"; "否"
+    // then "是"), so the answer that does nothing sits rightmost and has the focus by default.
+    // The box's texts are shown exactly, with Windows line ends read as plain ones.
     switch (buttons) {
         case MessageButtons::CancelOk:
-            addButton(QStringLiteral("取消"), MessageResult::Cancel);
             addButton(QStringLiteral("确认"), MessageResult::Ok);
+            addButton(QStringLiteral("取消"), MessageResult::Cancel);
             break;
         case MessageButtons::NoYes:
-            addButton(QStringLiteral("否(&N)"), MessageResult::No);
             addButton(QStringLiteral("是(&Y)"), MessageResult::Yes);
+            addButton(QStringLiteral("否(&N)"), MessageResult::No);
             break;
         default:
             addButton(QStringLiteral("确认"), MessageResult::Ok);
@@ -219,11 +215,6 @@ QPixmap SkinMessageBox::iconPixmap(int icon, int size) {
     if (resource.isEmpty()) {
         return QPixmap();
     }
-    static const bool registered = [] {
-        InitUiResources();
-        return true;
-    }();
-    (void)registered;
     QSvgRenderer renderer(resource);
     if (!renderer.isValid()) {
         return QPixmap();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -92,6 +93,19 @@ TEST_F(HintEditTest, MaskedBoxHidesOnlyTheUsersText) {
     password_->clearToHint();
     EXPECT_TRUE(password_->showsHint());
     EXPECT_EQ(password_->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(HintEditTest, KeysWithoutAFocusEventStartTheUsersTextMasked) {
+    // A key can arrive before the box heard of its focus (a window activated under it).
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+    QApplication::sendEvent(password_, &key);
+    EXPECT_FALSE(password_->showsHint());
+    EXPECT_EQ(password_->value(), QStringLiteral("s"));
+    EXPECT_EQ(password_->echoMode(), QLineEdit::Password);
+
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(name_, &tab);  // a key that types nothing leaves the hint alone
+    EXPECT_TRUE(name_->showsHint());
 }
 
 TEST_F(HintEditTest, TextEqualToTheHintCountsAsEmpty) {

@@ -71,11 +71,11 @@ TEST_F(SkinMessageBoxTest, ButtonSetsReadRightToLeftWithTheirResults) {
     const Row rows[] = {
         {MessageButtons::Ok, {QStringLiteral("确认")}, {MessageResult::Ok}},
         {MessageButtons::CancelOk,
-         {QStringLiteral("取消"), QStringLiteral("确认")},
-         {MessageResult::Cancel, MessageResult::Ok}},
+         {QStringLiteral("确认"), QStringLiteral("取消")},
+         {MessageResult::Ok, MessageResult::Cancel}},
         {MessageButtons::NoYes,
-         {QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")},
-         {MessageResult::No, MessageResult::Yes}},
+         {QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")},
+         {MessageResult::Yes, MessageResult::No}},
         {7, {QStringLiteral("确认")}, {MessageResult::Ok}},  // unknown set: a plain "确认"
     };
     for (const Row& row : rows) {
@@ -133,14 +133,14 @@ TEST_F(SkinMessageBoxTest, EnterPressesTheFocusedButton) {
     const int right = Answer(MessageButtons::NoYes, [](SkinMessageBox& box) {
         SendKey(box.focusButton(), Qt::Key_Return, QStringLiteral("\r"));
     });
-    EXPECT_EQ(right, MessageResult::Yes);
+    EXPECT_EQ(right, MessageResult::No);
     const int left = Answer(
         MessageButtons::CancelOk,
         [](SkinMessageBox& box) {
             SendKey(box.focusButton(), Qt::Key_Return, QStringLiteral("\r"));
         },
         /*focusLeft=*/true);
-    EXPECT_EQ(left, MessageResult::Cancel);
+    EXPECT_EQ(left, MessageResult::Ok);
 }
 
 TEST_F(SkinMessageBoxTest, UnderlinedLetterAnswersYesOrNo) {
