@@ -323,7 +323,8 @@ void PersonalCenterPane::LogOut() {
     if (panes.login != nullptr) {
         panes.login->show();
         panes.login->raise();
-        panes.login->setFocus();
+        // The small login button takes the keys, as after start-up.
+        panes.login->smallButton()->setFocus();
     }
     hide();
     avatar_->setDisabled(false);
