@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
 # Account access end to end: a new user registers with the code from the service's SMS outbox,
-# a wrong password gets the login-failure box, the right one opens the personal centre.
+# a wrong password gets the login-failure box, the right one opens the personal centre. Then a
+# demo user logs in, signs in for the day and refreshes, and the balances the personal centre
+# shows (read as a screen reader reads them) are the service's.
 # Usage: account_access.sh SERVICE CLIENT SCREENSHOT_DIR
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or the accessibility bus is missing.
 set -uo pipefail
 export LC_ALL=C.UTF-8
 
-for tool in Xvfb xdotool /usr/bin/import; do
+for tool in Xvfb xdotool /usr/bin/import dbus-run-session /usr/libexec/at-spi-bus-launcher; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skip: $tool is not installed"
     exit 77
   fi
 done
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+  echo "skip: pyatspi is not installed"
+  exit 77
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The whole run happens on a desktop bus of its own, with the accessibility bus on it, so that
+# the client's texts can be read back.
+if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
+  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
+fi
 
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 service=$(absolute "$1")
@@ -87,6 +100,9 @@ type_into() { # x y text
   xdotool type --delay 20 "$3"
 }
 
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids+=($!)
+
 # --- the stand-in service on free ports, with its SMS outbox in a file
 outbox="$work/outbox.txt"
 "$service" --host 127.0.0.1 --port 0 --file-port 0 --outside-port 0 --db "$work/service.db" \
@@ -108,11 +124,16 @@ wait_for 10 "the virtual display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # --- the client
-(cd "$(dirname "$client")" &&
-  exec env VELMORA_PRIMARY_URL="$scripts_url" VELMORA_FILE_URL="$files_url" \
-    VELMORA_OUTSIDE_URL="$outside_url" VELMORA_WEB_URL="$outside_url" "$client") \
-  >"$work/client.log" 2>&1 &
-pids+=($!)
+start_client() {
+  (cd "$(dirname "$client")" &&
+    exec env VELMORA_PRIMARY_URL="$scripts_url" VELMORA_FILE_URL="$files_url" \
+      VELMORA_OUTSIDE_URL="$outside_url" VELMORA_WEB_URL="$outside_url" \
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$client") \
+    >>"$work/client.log" 2>&1 &
+  client_pid=$!
+  pids+=($client_pid)
+}
+start_client
 
 main_window_shown() {
   local id
@@ -197,16 +218,23 @@ sleep 0.3
 shot 7-personal-centre
 
 # --- the service agrees: the account exists with that password (a signed login request)
-signed_login() { # user password -> answer text (UTF-8)
-  local message="zb_#<>#$1#<>#$2#<>#2.35#<>#PC"
-  local signature
-  signature=$(printf '%s' "zb_${1}${2}2.35PC" | md5sum | cut -c1-32)
-  local body="$message#<>#$signature"
+signed_call() { # script field... -> answer text (UTF-8); the fields are plain ASCII
+  local script=$1 field
+  shift
+  local message="zb_" plain="zb_"
+  for field in "$@"; do
+    message+="#<>#$field"
+    plain+="$field"
+  done
+  local body="$message#<>#$(printf '%s' "$plain" | md5sum | cut -c1-32)"
   exec 3<>"/dev/tcp/127.0.0.1/$script_port" || return 1
-  printf 'POST /denglu.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
-    "${#body}" "$body" >&3
+  printf 'POST /%s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
+    "$script" "${#body}" "$body" >&3
   sed '1,/^\r$/d' <&3 | iconv -f GBK -t UTF-8
   exec 3<&-
+}
+signed_login() { # user password -> answer text (UTF-8)
+  signed_call denglu.php "$1" "$2" 2.35 PC
 }
 answer=$(signed_login "$user" "$password")
 case "$answer" in
@@ -216,4 +244,48 @@ esac
 answer=$(signed_login "$user" "wrong$password")
 [ "$answer" = "登录失败" ] || fail "a wrong password was not refused: $answer"
 
-echo "account access end to end: passed"
+
+# --- a demo user who may sign in by hand: the centre shows what the service holds
+# Field n of an answer as the funds overview writes an amount (two decimals, thousands commas).
+amount() { # answer n
+  /usr/bin/python3 -c 'import sys; f = sys.argv[1].split("#<>#"); print(f"{float(f[int(sys.argv[2]) - 1]):,.2f}")' "$1" "$2"
+}
+field() { # answer n
+  /usr/bin/python3 -c 'import sys; f = sys.argv[1].split("#<>#"); print(f[int(sys.argv[2]) - 1])' "$1" "$2"
+}
+# A text the client shows, as a screen reader reads it.
+shows() { # text
+  /usr/bin/python3 "$here/../ui/atspi_dump.py" Velmora 5 2>/dev/null | grep -qF "| $1 |"
+}
+
+kill "$client_pid"
+wait_for 10 "the first client to end" no_window_named 'Velmora'
+start_client
+wait_for 20 "the main window again" main_window_shown
+wait_for 10 "the login pane again" login_pane_shown
+demo=zhuanye01
+demo_password=demo1234
+type_into 380 305 "$demo"
+type_into 380 365 "$demo_password"
+xdotool key Return
+wait_for 10 "the demo user's personal centre" login_pane_gone
+before=$(signed_call shuaxin.php "$demo" "$demo_password")
+case "$before" in *刷新成功*) ;; *) fail "the service does not refresh the demo user: $before" ;; esac
+wait_for 15 "the account funds $(amount "$before" 4)" shows "$(amount "$before" 4)"
+wait_for 5 "the available credit $(amount "$before" 7)" shows "$(amount "$before" 7)"
+shot 8-demo-centre
+
+click 98 393 # "签 到"
+wait_for 10 "the sign-in receipt" window_named '消息提示'
+shot 9-signed-in
+xdotool key Return
+wait_for 5 "the sign-in receipt to close" no_window_named '消息提示'
+after=$(signed_call shuaxin.php "$demo" "$demo_password")
+[ "$(field "$after" 11)" = 1 ] || fail "the service has no sign-in for today: $after"
+[ "$(amount "$after" 7)" != "$(amount "$before" 7)" ] || fail "the sign-in paid nothing: $after"
+click 98 446 # "刷 新"
+wait_for 15 "the new available credit $(amount "$after" 7)" shows "$(amount "$after" 7)"
+shows "$(amount "$after" 4)" || fail "the account funds $(amount "$after" 4) are not shown"
+shot 10-refreshed
+
+echo "account access and user centre end to end: passed"
