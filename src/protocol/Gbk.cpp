@@ -105,9 +105,13 @@ Converter& FromGbk() {
 
 }  // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return ToGbk().Convert(utf8); }
+std::string Utf8ToGbk(std::string_view utf8) {
+    return ToGbk().Convert(utf8);
+}
 
-std::string GbkToUtf8(std::string_view gbk) { return FromGbk().Convert(gbk); }
+std::string GbkToUtf8(std::string_view gbk) {
+    return FromGbk().Convert(gbk);
+}
 
 std::size_t GbkByteLength(std::string_view utf8) {
     bool ascii = true;

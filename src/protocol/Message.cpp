@@ -117,7 +117,9 @@ std::vector<std::string> SplitResponse(std::string_view gbk) {
     return fields;
 }
 
-bool FlagFromText(std::string_view text) { return text == "1"; }
+bool FlagFromText(std::string_view text) {
+    return text == "1";
+}
 
 double NumberFromText(std::string_view text) {
     text = Trim(text);

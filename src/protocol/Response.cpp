@@ -28,10 +28,16 @@ std::string ServerResponse::field(std::size_t number) const {
     return fields_[number - 1];
 }
 
-double ServerResponse::number(std::size_t number) const { return NumberFromText(field(number)); }
+double ServerResponse::number(std::size_t number) const {
+    return NumberFromText(field(number));
+}
 
-int ServerResponse::count(std::size_t number) const { return CountFromText(field(number)); }
+int ServerResponse::count(std::size_t number) const {
+    return CountFromText(field(number));
+}
 
-bool ServerResponse::flag(std::size_t number) const { return FlagFromText(field(number)); }
+bool ServerResponse::flag(std::size_t number) const {
+    return FlagFromText(field(number));
+}
 
 }  // namespace velmora

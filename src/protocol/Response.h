@@ -25,9 +25,7 @@ public:
     // The whole answer is exactly `word`.
     bool is(std::string_view word) const { return text_ == word; }
     // `marker` stands anywhere in the answer.
-    bool contains(std::string_view marker) const {
-        return text_.find(marker) != std::string::npos;
-    }
+    bool contains(std::string_view marker) const { return text_.find(marker) != std::string::npos; }
 
     std::size_t fieldCount() const { return fields_.size(); }
     const std::vector<std::string>& fields() const { return fields_; }

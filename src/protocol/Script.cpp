@@ -20,7 +20,8 @@ ScriptResult Post(Transport& transport, std::string_view baseUrl, std::string_vi
     request.method = "POST";
     request.body = *body;
     result.answer = ServerResponse::FromBytes(transport.HttpTransport(request));
-    result.outcome = result.answer.empty() ? ScriptOutcome::NetworkFailure : ScriptOutcome::Answered;
+    result.outcome =
+        result.answer.empty() ? ScriptOutcome::NetworkFailure : ScriptOutcome::Answered;
     return result;
 }
 

@@ -30,7 +30,8 @@ bool ContainsHeader(std::string_view headers, std::string_view nameColonBlank) {
 // A control character in an address would end the request line or the Referer line early and
 // let the rest of the address be read as headers of its own.
 bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return c < 0x20 || c == 0x7F; });
 }
 
 // The process-wide cookie store: libcurl's cookie engine over a share handle. It is created once
@@ -166,11 +167,17 @@ const std::string& FailedExchange() {
     return failed;
 }
 
-std::string BodyText(std::string_view body) { return GbkToUtf8(CutAtZero(body)); }
+std::string BodyText(std::string_view body) {
+    return GbkToUtf8(CutAtZero(body));
+}
 
-bool IsGetMethod(std::string_view method) { return method.empty() || Lower(method) == "get"; }
+bool IsGetMethod(std::string_view method) {
+    return method.empty() || Lower(method) == "get";
+}
 
-bool IsPostMethod(std::string_view method) { return Lower(method) == "post"; }
+bool IsPostMethod(std::string_view method) {
+    return Lower(method) == "post";
+}
 
 std::string CompleteRequestHeaders(const HttpRequest& request) {
     std::string headers = request.headers;
@@ -187,7 +194,9 @@ std::string CompleteRequestHeaders(const HttpRequest& request) {
         if (!ContainsHeader(request.headers, "Content-Type: ")) {
             headers.append(FormContentTypeLine);
         }
-        headers.append("Content-Length: ").append(std::to_string(request.body.size())).append("\r\n");
+        headers.append("Content-Length: ")
+            .append(std::to_string(request.body.size()))
+            .append("\r\n");
     }
     return headers;
 }
@@ -231,7 +240,8 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string
     const std::string method = request.method.empty() ? std::string("GET") : request.method;
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
     if (post && !request.body.empty()) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
         Append(headers, "Expect:");  // the whole body goes at once, never behind "100 Continue"
     } else {
