@@ -21,6 +21,7 @@
 #include "protocol/Script.h"
 #include "records/StatisticsPane.h"
 #include "rewards/CustomerServiceWindow.h"
+#include "rewards/FramelessWindow.h"
 #include "rewards/TaskWindow.h"
 #include "shell/AccountState.h"
 #include "shell/Artwork.h"
@@ -320,6 +321,13 @@ void PersonalCenterPane::LogOut() {
     }
     ClearAccountState(account);
     Panes& panes = context().panes;
+    // The task, customer-service and sign-in windows belong to the account that just left: a
+    // mode change from one of them would go out without a user name or password.
+    if (panes.mainWindow != nullptr) {
+        for (FramelessWindow* window : panes.mainWindow->findChildren<FramelessWindow*>()) {
+            window->close();
+        }
+    }
     if (panes.login != nullptr) {
         panes.login->show();
         panes.login->raise();

@@ -17,6 +17,7 @@
 #include "funds/ServiceOpeningPane.h"
 #include "funds/UpgradePane.h"
 #include "rewards/CustomerServiceWindow.h"
+#include "rewards/FramelessWindow.h"
 #include "rewards/TaskWindow.h"
 #include "shell/Session.h"
 #include "ui/SkinImage.h"
@@ -402,6 +403,23 @@ TEST_F(PersonalCentreTest, LogOutEndsTheLoginAndShowsTheLoginPane) {
     SelectNavigation(context, 1);
     EXPECT_TRUE(panes().login->isVisible());
     EXPECT_FALSE(centre().isVisible());
+}
+
+TEST_F(PersonalCentreTest, LogOutClosesTheAccountsOwnWindows) {
+    LogIn(Level::EnterpriseFlagship);
+    centre().OpenTasks();
+    centre().OpenCustomerService();
+    auto open = [this] {
+        int shown = 0;
+        for (QWidget* window : panes().mainWindow->findChildren<FramelessWindow*>()) {
+            shown += window->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    ASSERT_EQ(open(), 2);
+    transport.answer("zx.php", "成功");
+    centre().LogOut();
+    EXPECT_EQ(open(), 0);
 }
 
 TEST_F(PersonalCentreTest, FailedLogOutKeepsTheUserLoggedIn) {
