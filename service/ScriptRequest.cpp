@@ -8,33 +8,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// Splits GBK bytes on the separator at character boundaries, keeping every field, even an empty
-// last one (an unsigned upload may end with an empty picture). `ends` receives where each field
-// ends in the body.
-std::vector<std::string_view> SplitKeepingEmpty(std::string_view gbk,
-                                                std::vector<std::size_t>& ends) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < gbk.size()) {
-        if (static_cast<unsigned char>(gbk[i]) >= 0x80) {
-            i += 2;
-            continue;
-        }
-        if (gbk.compare(i, FieldSeparator.size(), FieldSeparator) == 0) {
-            fields.push_back(gbk.substr(start, i - start));
-            ends.push_back(i);
-            i += FieldSeparator.size();
-            start = i;
-            continue;
-        }
-        ++i;
-    }
-    fields.push_back(gbk.substr(start));
-    ends.push_back(gbk.size());
-    return fields;
-}
-
 }  // namespace
 
 ScriptRequest ScriptRequest::Parse(std::string_view body, bool signedRequest) {
@@ -48,8 +21,9 @@ ScriptRequest ScriptRequest::Parse(std::string_view body, bool signedRequest) {
     if (utf8.empty() || utf8.find(kReplacement) != std::string::npos) {
         return request;
     }
-    std::vector<std::size_t> ends;
-    const std::vector<std::string_view> parts = SplitKeepingEmpty(body, ends);
+    // Every field counts, even an empty last one (an unsigned upload may end with an empty
+    // picture).
+    const std::vector<std::string_view> parts = SplitFields(body, true);
     if (parts.front() != RequestPrefix) {
         return request;
     }
@@ -59,7 +33,9 @@ ScriptRequest ScriptRequest::Parse(std::string_view body, bool signedRequest) {
             return request;
         }
         const std::string_view signature = parts.back();
-        const std::string message = GbkToUtf8(body.substr(0, ends[parts.size() - 2]));
+        // The message is everything before the separator that precedes the signature.
+        const std::size_t messageSize = body.size() - signature.size() - FieldSeparator.size();
+        const std::string message = GbkToUtf8(body.substr(0, messageSize));
         if (SignRequest(message) != signature) {
             request.problem_ = Problem::BadSignature;
             return request;

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -94,8 +95,8 @@ std::optional<std::string> BuildUnsignedRequest(const std::vector<std::string>& 
     return Utf8ToGbk(*message);
 }
 
-std::vector<std::string> SplitResponse(std::string_view gbk) {
-    std::vector<std::string> fields;
+std::vector<std::string_view> SplitFields(std::string_view gbk, bool keepEmptyLast) {
+    std::vector<std::string_view> fields;
     std::size_t fieldStart = 0;
     std::size_t i = 0;
     while (i < gbk.size()) {
@@ -104,17 +105,22 @@ std::vector<std::string> SplitResponse(std::string_view gbk) {
             continue;
         }
         if (gbk.compare(i, FieldSeparator.size(), FieldSeparator) == 0) {
-            fields.emplace_back(gbk.substr(fieldStart, i - fieldStart));
+            fields.push_back(gbk.substr(fieldStart, i - fieldStart));
             i += FieldSeparator.size();
             fieldStart = i;
             continue;
         }
         ++i;
     }
-    if (fieldStart < gbk.size()) {
-        fields.emplace_back(gbk.substr(fieldStart));
+    if (fieldStart < gbk.size() || (keepEmptyLast && !gbk.empty())) {
+        fields.push_back(gbk.substr(std::min(fieldStart, gbk.size())));
     }
     return fields;
+}
+
+std::vector<std::string> SplitResponse(std::string_view gbk) {
+    const std::vector<std::string_view> views = SplitFields(gbk, false);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 bool FlagFromText(std::string_view text) {

@@ -35,6 +35,10 @@ std::optional<std::string> BuildUnsignedRequest(const std::vector<std::string>& 
 // empty answer has no fields. The input is taken as it is: cut it at its first zero byte first.
 std::vector<std::string> SplitResponse(std::string_view gbk);
 
+// The same split as views into `gbk`; with `keepEmptyLast` an empty text after the last
+// separator is a field too (a request's fields are read that way: its last field may be empty).
+std::vector<std::string_view> SplitFields(std::string_view gbk, bool keepEmptyLast);
+
 // "1" is true, every other text false.
 bool FlagFromText(std::string_view text);
 

@@ -15,16 +15,8 @@ namespace {
 
 constexpr std::size_t kResponseHeaderLimit = 1024;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return lower;
-}
-
 bool ContainsHeader(std::string_view headers, std::string_view nameColonBlank) {
-    return Lower(headers).find(Lower(nameColonBlank)) != std::string::npos;
+    return AsciiLower(headers).find(AsciiLower(nameColonBlank)) != std::string::npos;
 }
 
 // A control character in an address would end the request line or the Referer line early and
@@ -172,11 +164,11 @@ std::string BodyText(std::string_view body) {
 }
 
 bool IsGetMethod(std::string_view method) {
-    return method.empty() || Lower(method) == "get";
+    return method.empty() || AsciiLower(method) == "get";
 }
 
 bool IsPostMethod(std::string_view method) {
-    return Lower(method) == "post";
+    return AsciiLower(method) == "post";
 }
 
 std::string CompleteRequestHeaders(const HttpRequest& request) {

@@ -13,15 +13,15 @@ std::size_t HostStart(std::string_view url) {
     return scheme == std::string_view::npos ? 0 : scheme + kScheme.size();
 }
 
-std::string Lower(std::string_view text) {
+}  // namespace
+
+std::string AsciiLower(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
         return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     });
     return lower;
 }
-
-}  // namespace
 
 std::string UrlHost(std::string_view url, bool keepPort) {
     const std::size_t start = HostStart(url);
@@ -30,7 +30,7 @@ std::string UrlHost(std::string_view url, bool keepPort) {
     if (!keepPort) {
         host = host.substr(0, host.find(':'));
     }
-    return Lower(host);
+    return AsciiLower(host);
 }
 
 int UrlPort(std::string_view url) {
@@ -53,7 +53,7 @@ std::string UrlObject(std::string_view url) {
     // ("http") is not mistaken for it.
     const std::size_t start = HostStart(url);
     const std::string host = UrlHost(url, false);
-    const std::size_t at = Lower(url).find(host, start);
+    const std::size_t at = AsciiLower(url).find(host, start);
     const std::size_t slash = at == std::string::npos ? std::string_view::npos : url.find('/', at);
     if (slash == std::string_view::npos) {
         return "/";
