@@ -285,7 +285,8 @@ after=$(signed_call shuaxin.php "$demo" "$demo_password")
 [ "$(amount "$after" 7)" != "$(amount "$before" 7)" ] || fail "the sign-in paid nothing: $after"
 click 98 446 # "刷 新"
 wait_for 15 "the new available credit $(amount "$after" 7)" shows "$(amount "$after" 7)"
-shows "$(amount "$after" 4)" || fail "the account funds $(amount "$after" 4) are not shown"
+# A read over the bus can meet the labels mid-update: wait for this one too, as for the others.
+wait_for 10 "the account funds $(amount "$after" 4)" shows "$(amount "$after" 4)"
 shot 10-refreshed
 
 echo "account access and user centre end to end: passed"
