@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 
 #include "DemoData.h"
 #include "OutsideSite.h"
@@ -107,6 +108,11 @@ void Service::MountScripts() {
                        });
                        const std::string answer =
                            registry_.Dispatch(script, body, context_, SessionFromCookie(request));
+                       // A slow service (tests): the work is done, the answer comes late.
+                       if (const auto delay = options_.answerDelaysMs.find(script);
+                           delay != options_.answerDelaysMs.end()) {
+                           std::this_thread::sleep_for(std::chrono::milliseconds(delay->second));
+                       }
                        response.set_content(Utf8ToGbk(answer), kAnswerType);
                    });
     // The recovery window's picture code: GET, no fields, a PNG and the cookie of its session.

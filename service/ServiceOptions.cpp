@@ -18,6 +18,24 @@ bool ReadPort(const std::string& text, int& port) {
     return true;
 }
 
+// "script.php=MS", MS from 0 to 600000.
+bool ReadDelay(const std::string& text, std::map<std::string, int>& delays) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        return false;
+    }
+    const std::string script = text.substr(0, equals);
+    const std::string ms = text.substr(equals + 1);
+    int value = -1;
+    const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), value);
+    if (ms.empty() || error != std::errc() || end != ms.data() + ms.size() || value < 0 ||
+        value > 600000) {
+        return false;
+    }
+    delays[script] = value;
+    return true;
+}
+
 }  // namespace
 
 std::string DefaultDatabasePath() {
@@ -43,7 +61,9 @@ std::string ServiceUsage() {
            "  --outside-port N     port of the outside services and web pages (default 9580)\n"
            "  --db PATH            database file, or :memory: (default under the data folder)\n"
            "  --outbox FILE        also append every outgoing SMS to FILE, one per line\n"
-           "  --no-demo            do not create the demo accounts in an empty database\n";
+           "  --no-demo            do not create the demo accounts in an empty database\n"
+           "  --delay SCRIPT=MS    answer SCRIPT (e.g. qiandao.php) only after MS milliseconds,\n"
+           "                       as a slow service would (for tests; may be repeated)\n";
 }
 
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
@@ -77,6 +97,8 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
         } else if (name == "--db") {
             options.database = value;
             ok = !value.empty();
+        } else if (name == "--delay") {
+            ok = ReadDelay(value, options.answerDelaysMs);
         } else if (name == "--outbox") {
             options.outboxFile = value;
         } else {

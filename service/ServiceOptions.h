@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,13 +16,15 @@ struct ServiceOptions {
     std::string database;    // a file, or ":memory:"
     std::string outboxFile;  // where SMS messages are also appended; none when empty
     bool seedDemoData = true;
+    // Scripts answered only after a pause, in milliseconds: a slow service, for tests.
+    std::map<std::string, int> answerDelaysMs;
 };
 
 // The database file used when none is given: $XDG_DATA_HOME/velmora/service.db, or
 // ~/.local/share/velmora/service.db; its folder is created.
 std::string DefaultDatabasePath();
 
-// Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo. On a bad
+// Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay. On a bad
 // argument `error` says why and no options are returned; --help gives no options and no error.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
                                                   std::string& error);

@@ -268,7 +268,8 @@ Store::Registration Store::Register(const Account& account, std::string_view cod
     if (!InsertAccountRow(db_, account)) {
         return Registration::NameTaken;
     }
-    SqliteStatement use(db_, "DELETE FROM sms_codes WHERE mobile = ?");
+    // The code is used up, but its row stays: the time it was sent still limits the next one.
+    SqliteStatement use(db_, "UPDATE sms_codes SET expires_at = 0 WHERE mobile = ?");
     use.bind(1, account.mobile).execute();
     transaction.commit();
     return Registration::Registered;

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 
 namespace velmora {

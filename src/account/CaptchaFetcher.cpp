@@ -30,6 +30,7 @@ void CaptchaFetcher::Start(Transport& transport, const std::string& url,
     Worker& worker = workers_.emplace_back();
     worker.id = id;
     worker.cancel = cancel;
+    worker.hold = std::make_unique<InputHold>();
     worker.thread = std::thread([this, id, &transport, url, cancel, done = std::move(done)] {
         HttpRequest request;
         request.url = url;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "protocol/Transport.h"
+#include "ui/InputHold.h"
 
 namespace velmora {
 
@@ -45,6 +46,8 @@ private:
     struct Worker {
         int id = 0;
         std::shared_ptr<CancelFlag> cancel;
+        // Like every exchange, a fetch holds the client's input until its answer is in.
+        std::unique_ptr<InputHold> hold;
         std::thread thread;
     };
     std::list<Worker> workers_;

@@ -12,12 +12,13 @@
 #include "protocol/Response.h"
 #include "records/StatisticsPane.h"
 #include "shell/AccountState.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "shell/Constants.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
+#include "ui/InputHold.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -57,6 +58,11 @@ LoginPane::LoginPane(ClientContext& context, QWidget* parent, const QRect& geome
     smallButton_->setIconSize(QSize(12, 12));
     smallButton_->setAutoDefault(false);
     connect(smallButton_, &QPushButton::clicked, this, [this] {
+        // A screen reader's press arrives as a delayed click: it starts nothing while an
+        // answer is awaited, like every other control.
+        if (InputHold::IsHeld()) {
+            return;
+        }
         // Taking the focus first lets the boxes put their placeholders back, as on a click.
         smallButton_->setFocus(Qt::OtherFocusReason);
         Login();

@@ -3,7 +3,7 @@
 #include "account/AccountLook.h"
 #include "account/AccountRules.h"
 #include "shell/AccountState.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "shell/Prompter.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinHost.h"

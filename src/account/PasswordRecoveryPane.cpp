@@ -9,7 +9,7 @@
 #include "account/AccountRules.h"
 #include "account/CaptchaFetcher.h"
 #include "protocol/Script.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "shell/ClientContext.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"

@@ -8,7 +8,7 @@
 #include "account/LoginPane.h"
 #include "account/PasswordRecoveryPane.h"
 #include "protocol/Script.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "shell/Prompter.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinHost.h"

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "funds/FundManagementPane.h"
-#include "funds/ImageButtonStyle.h"
+#include "ui/ImageButtonStyle.h"
 #include "funds/LevelDisplay.h"
 #include "funds/PersonalCenterPane.h"
 #include "funds/SignInLine.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "ui/SkinFont.h"

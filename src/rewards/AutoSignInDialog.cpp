@@ -3,9 +3,9 @@
 #include <QLabel>
 
 #include "funds/FundsOverviewPane.h"
-#include "funds/ImageButtonStyle.h"
+#include "ui/ImageButtonStyle.h"
 #include "shell/AccountState.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "shell/Clock.h"
 #include "shell/Prompter.h"
 #include "ui/SkinHost.h"

@@ -1,6 +1,6 @@
 #include "rewards/CustomerServiceWindow.h"
 
-#include "funds/ImageButtonStyle.h"
+#include "ui/ImageButtonStyle.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "ui/SkinHost.h"

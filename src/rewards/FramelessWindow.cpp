@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "ui/SkinHost.h"
 
 namespace velmora {

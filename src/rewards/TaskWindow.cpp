@@ -2,11 +2,11 @@
 
 #include <QLabel>
 
-#include "funds/ImageButtonStyle.h"
+#include "ui/ImageButtonStyle.h"
 #include "rewards/EstimateTextWidth.h"
 #include "rewards/ProgressCanvas.h"
 #include "shell/AccountState.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "shell/Prompter.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"

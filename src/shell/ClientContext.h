@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "protocol/Response.h"
 #include "shell/Endpoints.h"
@@ -33,6 +35,17 @@ class FundManagementPane;
 class WithdrawalPane;
 class CreditTransferPane;
 class GameCardPane;
+class Pane;
+
+// The panes as the shell itself sees them: through their common base only, so that the shell
+// never depends on a subsystem. The composition fills it beside the typed pointers.
+struct ShellPanes {
+    std::array<Pane*, 7> navigation{};  // the pane of each navigation button, in button order
+    Pane* login = nullptr;              // shown for button 1 while nobody is logged in
+    Pane* centreHome = nullptr;         // the personal centre's first sub-pane
+    std::vector<Pane*> accountOrder;    // written by `ApplyAccountState`, in this order
+    std::vector<Pane*> sessionLook;     // switched by `SetPaneSessionState`
+};
 
 // The windows that account updates, session changes and navigation write into. They live until
 // the program ends; a pointer is null only before the main window is built.
@@ -55,6 +68,7 @@ struct Panes {
     WithdrawalPane* withdrawal = nullptr;
     CreditTransferPane* creditTransfer = nullptr;
     GameCardPane* gameCard = nullptr;
+    ShellPanes shell;
 };
 
 // What every pane and window is built on: the account record, where the service is, how HTTP,

@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "ui/InputHold.h"
+
 namespace velmora {
 namespace {
 
@@ -27,6 +29,8 @@ struct Pending {
 
 std::string RunOffUiThread(const std::function<std::string(const CancelFlag*)>& work,
                            const CancelFlag* callerCancel) {
+    // The one-exchange rule: no input reaches the client's windows until this answer is in.
+    const InputHold hold;
     auto pending = std::make_shared<Pending>();
     pending->callerCancel = callerCancel;
     QEventLoop loop;

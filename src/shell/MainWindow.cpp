@@ -4,18 +4,11 @@
 #include <QEvent>
 #include <QIcon>
 
-#include "account/LoginPane.h"
-#include "funds/FundManagementPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "queries/VerificationPane.h"
-#include "recharge/RechargePane.h"
-#include "records/AccountRecordsPane.h"
-#include "records/StatisticsPane.h"
 #include "shell/AccountState.h"
-#include "shell/Artwork.h"
+#include "shell/Pane.h"
 #include "shell/Prompter.h"
-#include "tools/ToolsPane.h"
+#include "ui/Artwork.h"
+#include "ui/InputHold.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinNavButton.h"
 #include "ui/SkinStyle.h"
@@ -35,17 +28,13 @@ const NavEntry kNavEntries[MainWindow::NavButtonCount] = {
     {"账户记录", ":/client/nav/records.svg"},
 };
 
-// The navigation panes in button order.
-std::array<QWidget*, MainWindow::NavButtonCount> NavPanes(const Panes& panes) {
-    return {panes.personalCenter, panes.recharge,       panes.verification,  panes.tools,
-            panes.statistics,     panes.fundManagement, panes.accountRecords};
-}
-
 }  // namespace
 
 MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(context) {
     setWindowTitle(QStringLiteral("Velmora"));
     setFixedSize(902, 642);
+    // Closing this window ends the program, even while an answer is awaited.
+    InputHold::SetProgramWindow(this);
     host_ = new SkinHost(
         this, RenderArtworkImage(QStringLiteral(":/client/main_background.svg"), QSize(902, 642)));
     const NavButtonStyle style = NavButtonStyle::TopBar();
@@ -107,14 +96,14 @@ void SelectNavigation(ClientContext& context, int n) {
         return;
     }
     panes.mainWindow->SetSelectedButton(n);
-    const auto navPanes = NavPanes(panes);
+    const auto& navPanes = panes.shell.navigation;
     QWidget* shown = navPanes[static_cast<std::size_t>(n - 1)];
     if (n == 1 && !context.account.LoggedIn) {
-        shown = panes.login;
+        shown = panes.shell.login;
     } else if (n == 1) {
-        panes.personalCenter->show();
-        panes.fundsOverview->show();
-        panes.fundsOverview->raise();
+        navPanes[0]->show();
+        panes.shell.centreHome->show();
+        panes.shell.centreHome->raise();
     }
     shown->show();
     // The chosen pane comes to the front, also over the login pane that stays shown while

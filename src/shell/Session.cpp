@@ -1,45 +1,21 @@
 #include "shell/Session.h"
 
-#include <functional>
-
-#include "funds/CreditTransferPane.h"
-#include "funds/FeaturePane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
-#include "funds/WithdrawalPane.h"
-#include "queries/VerificationPane.h"
-#include "recharge/RechargePane.h"
-#include "records/AccountRecordsPane.h"
-#include "records/StatisticsPane.h"
+#include "shell/Pane.h"
 
 namespace velmora {
-namespace {
-
-// Panes not built yet (before the main window exists) are skipped.
-void ForEach(std::initializer_list<Pane*> panes, const std::function<void(Pane&)>& share) {
+void ApplyAccountState(ClientContext& context) {
+    // A copy: a pane's share may not change the list it is called from.
+    const std::vector<Pane*> panes = context.panes.shell.accountOrder;
     for (Pane* pane : panes) {
-        if (pane != nullptr) {
-            share(*pane);
-        }
+        pane->ApplyAccountState();
     }
 }
 
-}  // namespace
-
-void ApplyAccountState(ClientContext& context) {
-    const Panes& p = context.panes;
-    ForEach({p.fundsOverview, p.personalCenter, p.withdrawal, p.creditTransfer, p.serviceOpening,
-             p.upgrade, p.statistics, p.feature},
-            [](Pane& pane) { pane.ApplyAccountState(); });
-}
-
 void SetPaneSessionState(ClientContext& context, bool loggedOut) {
-    const Panes& p = context.panes;
-    ForEach({p.verification, p.accountRecords, p.recharge, p.statistics, p.withdrawal,
-             p.creditTransfer},
-            [loggedOut](Pane& pane) { pane.SetSessionState(loggedOut); });
+    const std::vector<Pane*> panes = context.panes.shell.sessionLook;
+    for (Pane* pane : panes) {
+        pane->SetSessionState(loggedOut);
+    }
 }
 
 }  // namespace velmora

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 
 namespace velmora {
 

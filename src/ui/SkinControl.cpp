@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "ui/Accessibility.h"
+#include "ui/InputHold.h"
 #include "ui/SkinHost.h"
 
 namespace velmora {
@@ -119,6 +120,10 @@ void SkinControl::changeEvent(QEvent* event) {
 }
 
 void SkinControl::deliverClick() {
+    // While an answer is awaited no control starts anything, however the click came about.
+    if (InputHold::IsHeld()) {
+        return;
+    }
     QPointer<SkinControl> self(this);
     emit clicked();
     if (!self) {
@@ -130,6 +135,9 @@ void SkinControl::deliverClick() {
 }
 
 void SkinControl::deliverRightButtonUp() {
+    if (InputHold::IsHeld()) {
+        return;
+    }
     QPointer<SkinControl> self(this);
     emit rightButtonUp();
     if (!self) {

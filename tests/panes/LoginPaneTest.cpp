@@ -12,7 +12,7 @@
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "recharge/RechargePane.h"
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"

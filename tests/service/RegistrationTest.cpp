@@ -57,6 +57,13 @@ TEST_F(RegistrationTest, OneCodePerMobileEveryThreeMinutes) {
     EXPECT_EQ(RequestCode().size(), 6u);
 }
 
+TEST_F(RegistrationTest, RegisteringDoesNotShortenTheWaitForTheNextCode) {
+    EXPECT_TRUE(Register("newuser1", RequestCode()).is("注册成功"));
+    EXPECT_TRUE(Call("zcyzm.php", {kMobile}).answer.is("3分钟内只能发送一次验证码"));
+    service().clock().advance(180);
+    EXPECT_EQ(RequestCode().size(), 6u);
+}
+
 TEST_F(RegistrationTest, RegisteredAccountStartsAtTheBasicLevelWithNothing) {
     const std::string code = RequestCode();
     EXPECT_TRUE(Register("newuser1", code).is("注册成功"));

@@ -1,10 +1,10 @@
 #include "ClientFixture.h"
 
 #include "account/LoginPane.h"
+#include "app/ClientWindows.h"
+#include "app/StartClient.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
-#include "shell/ClientWindows.h"
-#include "shell/StartClient.h"
 
 namespace velmora::testing {
 namespace {
@@ -28,8 +28,15 @@ Endpoints TestEndpoints() {
 
 }  // namespace
 
-ClientFixture::ClientFixture()
-    : app(Application()), context{account, TestEndpoints(), transport, prompter, clock, {}} {}
+ClientFixture::ClientFixture() : ClientFixture(false) {}
+
+ClientFixture::ClientFixture(bool waitLikeTheProgram)
+    : app(Application()), context{account,
+                                  TestEndpoints(),
+                                  waitLikeTheProgram ? static_cast<Transport&>(waiting) : transport,
+                                  prompter,
+                                  clock,
+                                  {}} {}
 
 ClientFixture::~ClientFixture() {
     window.reset();

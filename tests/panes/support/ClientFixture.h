@@ -7,11 +7,13 @@
 
 #include <memory>
 
+#include "DelayedTransport.h"
 #include "RecordingPrompter.h"
 #include "ScriptedTransport.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Clock.h"
+#include "shell/EventLoopTransport.h"
 #include "shell/MainWindow.h"
 
 namespace velmora::testing {
@@ -28,6 +30,10 @@ public:
 class ClientFixture : public ::testing::Test {
 protected:
     ClientFixture();
+    // With `waitLikeTheProgram`, every exchange goes through the waiting wrapper the program
+    // uses (answered on a worker thread while the windows wait), behind `slow`, which can make
+    // a script answer late.
+    explicit ClientFixture(bool waitLikeTheProgram);
     ~ClientFixture() override;
 
     // Builds the main window and every pane (hidden, as at start-up) and shows the main window
@@ -42,6 +48,8 @@ protected:
 
     QApplication& app;
     ScriptedTransport transport;
+    DelayedTransport slow{transport};
+    EventLoopTransport waiting{slow};
     RecordingPrompter prompter;
     FixedClock clock;
     AccountState account;

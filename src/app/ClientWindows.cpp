@@ -1,4 +1,4 @@
-#include "shell/ClientWindows.h"
+#include "app/ClientWindows.h"
 
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
@@ -50,6 +50,16 @@ MainWindow* BuildClientWindows(ClientContext& context) {
     p.withdrawal = new WithdrawalPane(context, p.fundManagement, kSubPanePlace);
     p.creditTransfer = new CreditTransferPane(context, p.fundManagement, kSubPanePlace);
     p.gameCard = new GameCardPane(context, p.recharge, kGameCardPlace);
+
+    ShellPanes& shell = p.shell;
+    shell.navigation = {p.personalCenter, p.recharge,       p.verification,  p.tools,
+                        p.statistics,     p.fundManagement, p.accountRecords};
+    shell.login = p.login;
+    shell.centreHome = p.fundsOverview;
+    shell.accountOrder = {p.fundsOverview,  p.personalCenter, p.withdrawal, p.creditTransfer,
+                          p.serviceOpening, p.upgrade,        p.statistics, p.feature};
+    shell.sessionLook = {p.verification, p.accountRecords, p.recharge,
+                         p.statistics,   p.withdrawal,     p.creditTransfer};
     return window;
 }
 

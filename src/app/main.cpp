@@ -1,4 +1,4 @@
-#include "shell/StartClient.h"
+#include "app/StartClient.h"
 
 int main(int argc, char** argv) {
     return velmora::StartClient(argc, argv);

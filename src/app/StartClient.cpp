@@ -1,4 +1,4 @@
-#include "shell/StartClient.h"
+#include "app/StartClient.h"
 
 #include <QApplication>
 #include <QFont>
@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "account/LoginPane.h"
+#include "app/ClientWindows.h"
 #include "protocol/Transport.h"
 #include "shell/AccountState.h"
-#include "shell/ClientWindows.h"
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
 #include "shell/MainWindow.h"

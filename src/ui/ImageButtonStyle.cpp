@@ -1,6 +1,6 @@
-#include "funds/ImageButtonStyle.h"
+#include "ui/ImageButtonStyle.h"
 
-#include "shell/Artwork.h"
+#include "ui/Artwork.h"
 
 namespace velmora {
 

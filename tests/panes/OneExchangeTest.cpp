@@ -1,0 +1,179 @@
+// One exchange at a time: while an answer is awaited, what the user does to the windows starts
+// nothing, and answers are applied in the order they were asked for.
+#include <QtTest/qtestspontaneevent.h>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "ClientFixture.h"
+#include "account/LoginPane.h"
+#include "funds/FundsOverviewPane.h"
+#include "funds/PersonalCenterPane.h"
+#include "rewards/AutoSignInDialog.h"
+#include "shell/Session.h"
+#include "ui/HintEdit.h"
+#include "ui/InputHold.h"
+#include "ui/SkinImage.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinMessageBox.h"
+#include "ui/SkinPictureButton.h"
+
+namespace velmora::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class OneExchangeTest : public ClientFixture {
+protected:
+    OneExchangeTest() : ClientFixture(true) {}
+
+    void LogIn(const QString& level = Level::EnterpriseStandard) {
+        BuildWindows();
+        FillAccount(SampleLoginFields(level));
+        account.SignedInToday = false;
+        ApplyAccountState(context);
+        SetPaneSessionState(context, false);
+        panes().login->hide();
+        SelectNavigation(context, 1);
+    }
+
+    PersonalCenterPane& centre() { return *panes().personalCenter; }
+
+    // Runs `during` once the exchange that `start` begins is under way (50 ms in, the answer
+    // being 300 ms late), noting whether input was held then.
+    void DuringTheWait(const std::function<void()>& start, const std::function<void()>& during) {
+        QTimer::singleShot(50, [this, during] {
+            heldDuringTheWait = InputHold::IsHeld();
+            during();
+        });
+        start();
+        // Whatever the wait kept is delivered in a later pass of the loop.
+        QTest::qWait(50);
+    }
+
+    static std::string RefreshAnswer(const QString& credit) {
+        return QStringList{QStringLiteral("刷新成功"),
+                           QStringLiteral("demo02"),
+                           Level::EnterpriseStandard,
+                           QStringLiteral("1200"),
+                           QStringLiteral("3.5"),
+                           QStringLiteral("0"),
+                           credit,
+                           QStringLiteral("0"),
+                           QStringLiteral("1"),
+                           QStringLiteral("1"),
+                           QStringLiteral("1"),
+                           QStringLiteral("0"),
+                           QStringLiteral("30"),
+                           QStringLiteral("15.5"),
+                           QStringLiteral("2026-12-20 18:00"),
+                           QStringLiteral("0.8")}
+            .join(QStringLiteral("#<>#"))
+            .toStdString();
+    }
+
+    QString CreditShown() { return panes().fundsOverview->availableCreditLabel()->text(); }
+
+    bool heldDuringTheWait = false;
+};
+
+TEST_F(OneExchangeTest, AClickOnRefreshDuringTheSignInStartsNothing) {
+    LogIn();
+    transport.answer("qiandao.php",
+                     "签到成功#<>#330.25#<>#0.50#<>#信用账户#<>#2026-12-13 10:00:01");
+    transport.answer("shuaxin.php", RefreshAnswer(QStringLiteral("400.75")));
+    slow.delay("qiandao.php", 300);
+
+    DuringTheWait([this] { QTest::mouseClick(centre().signInButton(), Qt::LeftButton); },
+                  [this] {
+                      QTest::mouseClick(centre().refreshButton(), Qt::LeftButton);
+                      QTest::mouseDClick(centre().refreshButton(), Qt::LeftButton);
+                      centre().refreshButton()->activate();  // a screen reader's press
+                  });
+
+    EXPECT_TRUE(heldDuringTheWait);
+    EXPECT_EQ(slow.log(), (Log{"start qiandao.php", "end qiandao.php"}));
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 330.25);
+    EXPECT_EQ(CreditShown(), QStringLiteral("330.25"));
+    EXPECT_FALSE(InputHold::IsHeld());
+
+    // Afterwards the refresh works, and its newer answer is what the pane shows.
+    QTest::mouseClick(centre().refreshButton(), Qt::LeftButton);
+    EXPECT_EQ(slow.log(), (Log{"start qiandao.php", "end qiandao.php", "start shuaxin.php",
+                               "end shuaxin.php"}));
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 400.75);
+    EXPECT_EQ(CreditShown(), QStringLiteral("400.75"));
+}
+
+TEST_F(OneExchangeTest, LoggingOutDuringARefreshCannotEndTheProgram) {
+    LogIn();
+    transport.answer("shuaxin.php", RefreshAnswer(QStringLiteral("400.75")));
+    transport.answer("zx.php", "成功");
+    slow.delay("shuaxin.php", 300);
+
+    DuringTheWait([this] { QTest::mouseClick(centre().refreshButton(), Qt::LeftButton); },
+                  [this] {
+                      // The avatar opens the menu that holds the logout; the logout itself is
+                      // tried directly as well, as a click delivered late would.
+                      QTest::mouseClick(centre().avatar(), Qt::LeftButton);
+                      QTest::keyClick(panes().mainWindow, Qt::Key_Return);
+                  });
+
+    EXPECT_TRUE(heldDuringTheWait);
+    EXPECT_EQ(slow.log(), (Log{"start shuaxin.php", "end shuaxin.php"}));
+    EXPECT_EQ(prompter.endRequests, 0);
+    EXPECT_TRUE(account.LoggedIn);
+    EXPECT_EQ(account.UserName, QStringLiteral("demo02"));
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 400.75);
+}
+
+TEST_F(OneExchangeTest, TheAutoSignInWindowCannotBeClosedUnderItsOwnModeChange) {
+    LogIn(Level::EnterpriseStandard);
+    clock.now.setTime(QTime(12, 0));
+    QPointer<AutoSignInDialog> dialog = new AutoSignInDialog(context, panes().mainWindow);
+    dialog->show();
+    transport.answer("moshi.php", "成功#<>#1");
+    slow.delay("moshi.php", 300);
+
+    DuringTheWait([&] { QTest::mouseClick(dialog->autoButton(), Qt::LeftButton); },
+                  [&] {
+                      QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+                      // The window manager's close button, which the window has none of today.
+                      QCloseEvent close;
+                      QSpontaneKeyEvent::setSpontaneous(&close);
+                      QCoreApplication::instance()->notify(dialog, &close);
+                  });
+
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(account.AutoSignIn);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("自动签到设置成功"));
+    // Once the answer is in, the window closes as usual.
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+}
+
+TEST_F(OneExchangeTest, KeysTypedDuringTheWaitArriveAfterTheAnswerInOrder) {
+    BuildWindows();
+    HintEdit* name = panes().login->userNameBox();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("demo"));
+    // No answer: the login fails as on a network failure and leaves the boxes as they are.
+    slow.delay("denglu.php", 300);
+    QTest::keyClicks(panes().login->passwordBox(), QStringLiteral("demo1234"));
+
+    DuringTheWait([this] { QTest::mouseClick(panes().login->loginButton(), Qt::LeftButton); },
+                  [name] { QTest::keyClicks(name, QStringLiteral("02")); });
+
+    EXPECT_TRUE(heldDuringTheWait);
+    EXPECT_EQ(transport.count("denglu.php"), 1u);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(name->text(), QStringLiteral("demo02"));
+}
+
+}  // namespace
+}  // namespace velmora::testing
