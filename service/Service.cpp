@@ -67,6 +67,7 @@ void WaitUntilRunning(const httplib::Server& server) {
 
 Service::Service(ServiceOptions options, std::ostream& console)
     : options_(std::move(options)),
+      console_(console),
       store_(std::make_unique<Store>(options_.database)),
       outbox_(console, options_.outboxFile),
       context_{*store_, outbox_, clock_},
@@ -89,6 +90,17 @@ Service::~Service() {
     Stop();
 }
 
+void Service::LogRequest(const std::string& script, const char* what) {
+    if (!options_.logRequests) {
+        return;
+    }
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    std::lock_guard lock(consoleMutex_);
+    console_ << "[request " << now << "] " << script << " " << what << std::endl;
+}
+
 void Service::MountScripts() {
     // Read through a content reader: the plain body path refuses any form-encoded body (which
     // every client request is) above 8 KiB, too small for an avatar upload. The server's
@@ -101,6 +113,7 @@ void Service::MountScripts() {
                            response.status = 404;
                            return;
                        }
+                       LogRequest(script, "arrived");
                        std::string body;
                        content([&body](const char* data, std::size_t size) {
                            body.append(data, size);
@@ -113,6 +126,7 @@ void Service::MountScripts() {
                            delay != options_.answerDelaysMs.end()) {
                            std::this_thread::sleep_for(std::chrono::milliseconds(delay->second));
                        }
+                       LogRequest(script, "answered");
                        response.set_content(Utf8ToGbk(answer), kAnswerType);
                    });
     // The recovery window's picture code: GET, no fields, a PNG and the cookie of its session.

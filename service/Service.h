@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -46,8 +47,11 @@ public:
 private:
     void MountScripts();
     void MountFiles();
+    void LogRequest(const std::string& script, const char* what);
 
     ServiceOptions options_;
+    std::ostream& console_;
+    std::mutex consoleMutex_;
     std::unique_ptr<Store> store_;
     SmsOutbox outbox_;
     Clock clock_;

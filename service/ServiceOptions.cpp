@@ -63,7 +63,9 @@ std::string ServiceUsage() {
            "  --outbox FILE        also append every outgoing SMS to FILE, one per line\n"
            "  --no-demo            do not create the demo accounts in an empty database\n"
            "  --delay SCRIPT=MS    answer SCRIPT (e.g. qiandao.php) only after MS milliseconds,\n"
-           "                       as a slow service would (for tests; may be repeated)\n";
+           "                       as a slow service would (for tests; may be repeated)\n"
+           "  --log-requests       print a line when a script request arrives and when it is\n"
+           "                       answered (the script's name only, never its fields)\n";
 }
 
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
@@ -77,6 +79,10 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
         }
         if (name == "--no-demo") {
             options.seedDemoData = false;
+            continue;
+        }
+        if (name == "--log-requests") {
+            options.logRequests = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {

@@ -18,13 +18,17 @@ struct ServiceOptions {
     bool seedDemoData = true;
     // Scripts answered only after a pause, in milliseconds: a slow service, for tests.
     std::map<std::string, int> answerDelaysMs;
+    // One console line when a script request arrives and one when it is answered (the script's
+    // name only, never its fields).
+    bool logRequests = false;
 };
 
 // The database file used when none is given: $XDG_DATA_HOME/velmora/service.db, or
 // ~/.local/share/velmora/service.db; its folder is created.
 std::string DefaultDatabasePath();
 
-// Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay. On a bad
+// Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay,
+// --log-requests. On a bad
 // argument `error` says why and no options are returned; --help gives no options and no error.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
                                                   std::string& error);

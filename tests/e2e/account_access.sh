@@ -2,7 +2,10 @@
 # Account access end to end: a new user registers with the code from the service's SMS outbox,
 # a wrong password gets the login-failure box, the right one opens the personal centre. Then a
 # demo user logs in, signs in for the day and refreshes, and the balances the personal centre
-# shows (read as a screen reader reads them) are the service's.
+# shows (read as a screen reader reads them) are the service's. The service answers the sign-in
+# three seconds late, and a click on "刷 新" during that wait must start nothing: the service sees
+# no refresh between the sign-in's arrival and its answer, and the centre shows the sign-in's
+# credit, which is the service's.
 # Usage: account_access.sh SERVICE CLIENT SCREENSHOT_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or the accessibility bus is missing.
 set -uo pipefail
@@ -106,7 +109,7 @@ pids+=($!)
 # --- the stand-in service on free ports, with its SMS outbox in a file
 outbox="$work/outbox.txt"
 "$service" --host 127.0.0.1 --port 0 --file-port 0 --outside-port 0 --db "$work/service.db" \
-  --outbox "$outbox" >"$work/service.log" 2>&1 &
+  --outbox "$outbox" --delay qiandao.php=3000 --log-requests >"$work/service.log" 2>&1 &
 pids+=($!)
 wait_for 10 "the service to start" grep -q 'outside services' "$work/service.log"
 scripts_url=$(awk '/^ *scripts /{print $2}' "$work/service.log")
@@ -275,14 +278,23 @@ wait_for 15 "the account funds $(amount "$before" 4)" shows "$(amount "$before" 
 wait_for 5 "the available credit $(amount "$before" 7)" shows "$(amount "$before" 7)"
 shot 8-demo-centre
 
-click 98 393 # "签 到"
+click 98 393 # "签 到", answered three seconds late
+sleep 1
+click 98 446 # "刷 新" while the sign-in's answer is awaited: held, so it starts nothing
 wait_for 10 "the sign-in receipt" window_named '消息提示'
 shot 9-signed-in
 xdotool key Return
 wait_for 5 "the sign-in receipt to close" no_window_named '消息提示'
+# What reached the service while the sign-in was under way.
+during=$(sed -n '/qiandao.php arrived/,/qiandao.php answered/p' "$work/service.log")
+grep -q 'qiandao.php answered' <<<"$during" || fail "the service never answered the sign-in"
+if grep -q 'shuaxin.php' <<<"$during"; then
+  fail "a refresh reached the service during the sign-in: $during"
+fi
 after=$(signed_call shuaxin.php "$demo" "$demo_password")
 [ "$(field "$after" 11)" = 1 ] || fail "the service has no sign-in for today: $after"
 [ "$(amount "$after" 7)" != "$(amount "$before" 7)" ] || fail "the sign-in paid nothing: $after"
+wait_for 5 "the sign-in's credit $(amount "$after" 7)" shows "$(amount "$after" 7)"
 click 98 446 # "刷 新"
 wait_for 15 "the new available credit $(amount "$after" 7)" shows "$(amount "$after" 7)"
 # A read over the bus can meet the labels mid-update: wait for this one too, as for the others.

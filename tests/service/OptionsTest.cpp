@@ -29,8 +29,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
     std::string error;
     const std::optional<ServiceOptions> options =
         Parse({"--host", "127.0.0.2", "--port", "0", "--file-port", "9522", "--outside-port",
-               "19580", "--db", "/tmp/x.db", "--outbox", "/tmp/sms.txt", "--no-demo",
-               "--delay", "qiandao.php=3000", "--delay", "shuaxin.php=0"},
+               "19580", "--db", "/tmp/x.db", "--outbox", "/tmp/sms.txt", "--no-demo", "--delay",
+               "qiandao.php=3000", "--delay", "shuaxin.php=0", "--log-requests"},
               error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "127.0.0.2");
@@ -40,15 +40,23 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options->database, "/tmp/x.db");
     EXPECT_EQ(options->outboxFile, "/tmp/sms.txt");
     EXPECT_FALSE(options->seedDemoData);
-    EXPECT_EQ(options->answerDelaysMs, (std::map<std::string, int>{{"qiandao.php", 3000},
-                                                                   {"shuaxin.php", 0}}));
+    EXPECT_EQ(options->answerDelaysMs,
+              (std::map<std::string, int>{{"qiandao.php", 3000}, {"shuaxin.php", 0}}));
+    EXPECT_TRUE(options->logRequests);
 }
 
 TEST(OptionsTest, BadArgumentsAreNamed) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--port", "65536"}, {"--port", "-1"},   {"--port", "80x"}, {"--file-port"},
-        {"--db", ""},        {"--color", "red"}, {"stray"},
-        {"--delay", "qiandao.php"}, {"--delay", "=5"}, {"--delay", "qiandao.php=-1"},
+        {"--port", "65536"},
+        {"--port", "-1"},
+        {"--port", "80x"},
+        {"--file-port"},
+        {"--db", ""},
+        {"--color", "red"},
+        {"stray"},
+        {"--delay", "qiandao.php"},
+        {"--delay", "=5"},
+        {"--delay", "qiandao.php=-1"},
         {"--delay", "qiandao.php=2s"},
     };
     for (const auto& arguments : cases) {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The include-direction check: passes on the tree as it is, and fails for each include that runs
+# against the layers (each case on a fresh copy of the tree).
+# Usage: include_direction.sh CHECKER SOURCE_ROOT
+set -uo pipefail
+checker=$1
+src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$checker" "$src" || { echo "FAIL: the tree itself breaks the include direction"; exit 1; }
+
+status=0
+# file to append to | include that runs the wrong way
+while IFS='|' read -r file include; do
+  rm -rf "$work/src" && cp -r "$src" "$work/src"
+  echo "#include \"$include\"" >>"$work/src/$file"
+  if "$checker" "$work/src" 2>/dev/null; then
+    echo "FAIL: $file including $include was not caught"
+    status=1
+  fi
+done <<'CASES'
+shell/Pane.h|funds/FundsOverviewPane.h
+shell/MainWindow.cpp|account/LoginPane.h
+shell/Session.cpp|app/ClientWindows.h
+ui/SkinHost.h|shell/ClientContext.h
+protocol/Message.h|ui/SkinHost.h
+funds/FeaturePane.cpp|app/StartClient.h
+CASES
+exit $status
