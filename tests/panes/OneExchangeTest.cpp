@@ -55,24 +55,7 @@ protected:
     }
 
     static std::string RefreshAnswer(const QString& credit) {
-        return QStringList{QStringLiteral("刷新成功"),
-                           QStringLiteral("demo02"),
-                           Level::EnterpriseStandard,
-                           QStringLiteral("1200"),
-                           QStringLiteral("3.5"),
-                           QStringLiteral("0"),
-                           credit,
-                           QStringLiteral("0"),
-                           QStringLiteral("1"),
-                           QStringLiteral("1"),
-                           QStringLiteral("1"),
-                           QStringLiteral("0"),
-                           QStringLiteral("30"),
-                           QStringLiteral("15.5"),
-                           QStringLiteral("2026-12-20 18:00"),
-                           QStringLiteral("0.8")}
-            .join(QStringLiteral("#<>#"))
-            .toStdString();
+        return SampleRefreshAnswer(QStringLiteral("demo02"), Level::EnterpriseStandard, credit);
     }
 
     QString CreditShown() { return panes().fundsOverview->availableCreditLabel()->text(); }

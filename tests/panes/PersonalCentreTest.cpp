@@ -50,24 +50,7 @@ protected:
 
     // The refresh answer for the sample account with a few values of the test's own.
     static std::string RefreshAnswer(const QString& user, const QString& level) {
-        return QStringList{QStringLiteral("刷新成功"),
-                           user,
-                           level,
-                           QStringLiteral("1200"),
-                           QStringLiteral("3.5"),
-                           QStringLiteral("50"),
-                           QStringLiteral("88.8"),
-                           QStringLiteral("7"),
-                           QStringLiteral("1"),
-                           QStringLiteral("1"),
-                           QStringLiteral("1"),
-                           QStringLiteral("0"),
-                           QStringLiteral("30"),
-                           QStringLiteral("15.5"),
-                           QStringLiteral("2026-12-20 18:00"),
-                           QStringLiteral("0.8")}
-            .join(QStringLiteral("#<>#"))
-            .toStdString();
+        return SampleRefreshAnswer(user, level);
     }
 
     // The fields of the only exchange with a script, without "zb_" and the signature.

@@ -57,6 +57,27 @@ void ClientFixture::FillAccount(const QStringList& fields) {
     account.LoggedIn = true;
 }
 
+std::string SampleRefreshAnswer(const QString& user, const QString& level, const QString& credit) {
+    return QStringList{QStringLiteral("刷新成功"),
+                       user,
+                       level,
+                       QStringLiteral("1200"),
+                       QStringLiteral("3.5"),
+                       QStringLiteral("50"),
+                       credit,
+                       QStringLiteral("7"),
+                       QStringLiteral("1"),
+                       QStringLiteral("1"),
+                       QStringLiteral("1"),
+                       QStringLiteral("0"),
+                       QStringLiteral("30"),
+                       QStringLiteral("15.5"),
+                       QStringLiteral("2026-12-20 18:00"),
+                       QStringLiteral("0.8")}
+        .join(QStringLiteral("#<>#"))
+        .toStdString();
+}
+
 QStringList SampleLoginFields(const QString& level) {
     return {QStringLiteral("登录成功"),
             QStringLiteral("demo02"),

@@ -57,6 +57,11 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+// A refresh answer (16 fields) of the test's values: funds 1200, frozen 3.5, withdrawing 50,
+// the given available credit, transferring 7, signed in today by hand, 30 sign-ins.
+std::string SampleRefreshAnswer(const QString& user, const QString& level,
+                                const QString& credit = QStringLiteral("88.8"));
+
 // A full 36-field login answer for a demo account, field 1 first.
 QStringList SampleLoginFields(const QString& level = QStringLiteral("个人专业版"));
 
