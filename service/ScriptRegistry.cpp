@@ -7,9 +7,10 @@
 
 namespace velmora::service {
 
-void ScriptRegistry::add(std::string name, std::size_t fieldCount, ScriptHandler handler,
+void ScriptRegistry::add(std::string name, FieldCounts fieldCounts, ScriptHandler handler,
                          Signing signing) {
-    scripts_[std::move(name)] = Script{fieldCount, std::move(handler), signing};
+    scripts_.insert_or_assign(std::move(name),
+                              Script{std::move(fieldCounts), std::move(handler), signing});
 }
 
 std::string ScriptRegistry::Dispatch(std::string_view name, std::string_view body,
@@ -23,7 +24,7 @@ std::string ScriptRegistry::Dispatch(std::string_view name, std::string_view bod
     if (request.problem() == ScriptRequest::Problem::BadSignature) {
         return std::string(BadSignatureWord);
     }
-    if (!request.ok() || request.fields().size() != script.fieldCount) {
+    if (!request.ok() || !script.fieldCounts.accepts(request.fields().size())) {
         return std::string(MalformedRequestWord);
     }
     try {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ScriptCall.h"
 
@@ -14,13 +17,28 @@ using ScriptHandler = std::function<std::string(ScriptCall&)>;
 
 enum class Signing { Signed, Unsigned };
 
+// How many operation fields (after "zb_", before the signature) a script accepts: one count
+// (`4`) or a few (`{5, 6}`) when its last fields depend on an earlier one.
+class FieldCounts {
+public:
+    FieldCounts(std::size_t count) : counts_{count} {}  // NOLINT(google-explicit-constructor)
+    FieldCounts(std::initializer_list<std::size_t> counts) : counts_(counts) {}
+
+    bool accepts(std::size_t count) const {
+        return std::find(counts_.begin(), counts_.end(), count) != counts_.end();
+    }
+
+private:
+    std::vector<std::size_t> counts_;
+};
+
 // The scripts the service answers, by file name. A script is one handler and one `add` line in
 // its group's registration function.
 class ScriptRegistry {
 public:
-    // `fieldCount`: how many operation fields the script takes (after "zb_", before the
-    // signature); a body with any other count is refused before the handler runs.
-    void add(std::string name, std::size_t fieldCount, ScriptHandler handler,
+    // `fieldCounts`: how many operation fields the script takes; a body with any other count is
+    // refused before the handler runs.
+    void add(std::string name, FieldCounts fieldCounts, ScriptHandler handler,
              Signing signing = Signing::Signed);
 
     bool has(std::string_view name) const { return scripts_.find(name) != scripts_.end(); }
@@ -32,7 +50,7 @@ public:
 
 private:
     struct Script {
-        std::size_t fieldCount;
+        FieldCounts fieldCounts;
         ScriptHandler handler;
         Signing signing;
     };
