@@ -35,15 +35,23 @@ constexpr std::string_view kRegions[] = {
 
 }  // namespace
 
-std::string MobileNumberAnswer(std::string_view number) {
+std::optional<std::string_view> MobileCarrier(std::string_view number) {
     if (number.size() != 11 ||
         !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::string(kUnsupported);
+        return std::nullopt;
     }
     const auto prefix =
         std::find_if(std::begin(kPrefixes), std::end(kPrefixes),
                      [&](const auto& entry) { return number.starts_with(entry.first); });
     if (prefix == std::end(kPrefixes)) {
+        return std::nullopt;
+    }
+    return prefix->second;
+}
+
+std::string MobileNumberAnswer(std::string_view number) {
+    const std::optional<std::string_view> carrier = MobileCarrier(number);
+    if (!carrier) {
         return std::string(kUnsupported);
     }
     int block = 0;
@@ -51,7 +59,7 @@ std::string MobileNumberAnswer(std::string_view number) {
         block = block * 10 + (number[i] - '0');
     }
     return std::string(number) + "|" + std::string(kRegions[block % std::size(kRegions)]) + "|" +
-           std::string(prefix->second);
+           std::string(*carrier);
 }
 
 }  // namespace velmora::service

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ namespace velmora::service {
 // The carrier comes from the number's real prefix; the region is a stand-in chosen from the
 // number's next four digits.
 std::string MobileNumberAnswer(std::string_view number);
+
+// The carrier ("移动", "联通" or "电信") of an 11-digit mobile number, from its prefix; none for
+// anything else. The number-information answer and the recharge scripts both read it here.
+std::optional<std::string_view> MobileCarrier(std::string_view number);
 
 }  // namespace velmora::service
