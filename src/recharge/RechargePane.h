@@ -1,13 +1,74 @@
 #pragma once
 
+#include <array>
+
+#include "recharge/PaidOrder.h"
 #include "shell/Pane.h"
+
+class QStackedWidget;
 
 namespace velmora {
 
+class DataRechargePage;
+class FixedLinePage;
+class FuelCardPage;
+class PhoneRechargePage;
+class RechargePage;
+class SkinControl;
+class SkinHost;
+class SkinNavButton;
+class SkinPanel;
+class TencentRechargePage;
+
+// "综合缴费": where a logged-in user chooses what to buy, for which number and at which face
+// value, sees the price the service asks, and starts the paid order. A side bar of six buttons
+// switches between five pages and, with the sixth, the game and membership catalogue.
 class RechargePane : public Pane {
     Q_OBJECT
 public:
+    static constexpr int SideButtonCount = 6;
+    static constexpr int PageCount = 5;
+
     RechargePane(ClientContext& context, QWidget* parent, const QRect& geometry);
+
+    // Side button n (1 to 6): selects it, shows page n (the catalogue for 6), and takes the caret
+    // out of every box.
+    void SelectRechargePage(int n);
+    // The selected side button, 1 to 6.
+    int selectedPage() const { return selected_; }
+
+    // Fills an order of a recharge kind from the page of that kind.
+    void FillOrder(PendingOrder& order) const;
+
+    void SetSessionState(bool loggedOut) override;
+
+    SkinNavButton* sideButton(int n) const;
+    RechargePage* page(int n) const;
+    PhoneRechargePage* phonePage() const { return phone_; }
+    DataRechargePage* dataPage() const { return data_; }
+    TencentRechargePage* tencentPage() const { return tencent_; }
+    FuelCardPage* fuelPage() const { return fuel_; }
+    FixedLinePage* fixedLinePage() const { return fixedLine_; }
+    QStackedWidget* pageControl() const { return pages_; }
+    QWidget* focusHolder() const { return focusHolder_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnClick(const SkinControl& control);
+
+    SkinHost* host_ = nullptr;
+    SkinPanel* sideBar_ = nullptr;
+    std::array<SkinNavButton*, SideButtonCount> sideButtons_{};
+    QStackedWidget* pages_ = nullptr;
+    QWidget* focusHolder_ = nullptr;
+    PhoneRechargePage* phone_ = nullptr;
+    DataRechargePage* data_ = nullptr;
+    TencentRechargePage* tencent_ = nullptr;
+    FuelCardPage* fuel_ = nullptr;
+    FixedLinePage* fixedLine_ = nullptr;
+    int selected_ = 1;
 };
 
 }  // namespace velmora

@@ -1,0 +1,132 @@
+#include "recharge/PaidOrder.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "protocol/Response.h"
+#include "recharge/PaymentPasswordDialog.h"
+#include "shell/AccountState.h"
+#include "shell/ClientContext.h"
+#include "shell/Prompter.h"
+#include "ui/SkinControl.h"
+#include "ui/SkinMessageBox.h"
+
+namespace velmora {
+namespace {
+
+// A field that holds a finite number and nothing else.
+std::optional<double> StrictNumber(const ServerResponse& answer, std::size_t field) {
+    if (field > answer.fieldCount()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QString::fromStdString(answer.field(field)).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString RefusalText(const QString& kind) {
+    if (kind == OrderKind::Fuel) {
+        return QStringLiteral("地区维护或库存不足，暂不能充值 错误代码：");
+    }
+    if (kind == OrderKind::Tencent || kind == OrderKind::FixedLine) {
+        return QStringLiteral("渠道维护或库存不足，暂不能充值 错误代码：");
+    }
+    return QStringLiteral("地区维护或无面值，暂不能充值 错误代码：");
+}
+
+}  // namespace
+
+bool IsRechargeKind(const QString& kind) {
+    return kind == OrderKind::Phone || kind == OrderKind::Data || kind == OrderKind::Fuel ||
+           kind == OrderKind::Tencent || kind == OrderKind::FixedLine;
+}
+
+QString OrderPriceText(double price) {
+    if (!std::isfinite(price)) {
+        return QStringLiteral("0");
+    }
+    return QString::number(price, 'g', 13);
+}
+
+std::optional<double> PriceFromLabel(const QString& text) {
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?)"));
+    const QRegularExpressionMatch match = leadingNumber.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1).toDouble();
+}
+
+QStringList RechargeOrderFields(const PendingOrder& order, const QString& userName,
+                                const QString& loginPassword, const QString& paymentPassword) {
+    QStringList fields = {userName,
+                          loginPassword,
+                          paymentPassword,
+                          order.kind,
+                          order.target,
+                          order.faceValue,
+                          OrderPriceText(order.price)};
+    if (order.kind != OrderKind::Phone) {
+        fields << order.option;
+    }
+    if (order.kind == OrderKind::Fuel || order.kind == OrderKind::Tencent ||
+        order.kind == OrderKind::FixedLine) {
+        fields << order.extra;
+    }
+    return fields;
+}
+
+RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& answer) {
+    RechargeVerdict verdict;
+    const std::string first = answer.field(1);
+    if (first == "成功") {
+        verdict.outcome = RechargeVerdict::Outcome::Submitted;
+        verdict.message = QStringLiteral("订单提交成功，等待充值");
+        verdict.availableCredit = StrictNumber(answer, 2);
+        verdict.frozenCredit = StrictNumber(answer, 3);
+    } else if (first == "错误") {
+        verdict.outcome = RechargeVerdict::Outcome::Refused;
+        verdict.message = RefusalText(kind) + QString::fromStdString(answer.field(2));
+    } else if (first == "失败") {
+        verdict.outcome = RechargeVerdict::Outcome::WrongPassword;
+        verdict.message = QStringLiteral("支付密码错误,请重新输入");
+    } else {
+        verdict.message = QString::fromStdString(answer.text());
+    }
+    return verdict;
+}
+
+QString TextBetween(const QString& text, const QString& start, const QString& end) {
+    const qsizetype from = text.indexOf(start);
+    if (from < 0) {
+        return {};
+    }
+    const qsizetype begin = from + start.size();
+    const qsizetype to = text.indexOf(end, begin);
+    if (to < 0) {
+        return {};
+    }
+    return text.mid(begin, to - begin);
+}
+
+void StartPaidOrder(ClientContext& context, const QString& kind, double price,
+                    SkinControl* payButton) {
+    if (context.account.AvailableCredit - price >= -AmountTolerance) {
+        PaymentPasswordDialog::Open(context, kind);
+        return;
+    }
+    if (payButton != nullptr) {
+        payButton->setEnabled(false);
+    }
+    context.prompter.SkinMessage(QStringLiteral("信用点账户余额不足"), MessageButtons::Ok, {},
+                                 MessageIcon::Warning);
+    if (payButton != nullptr) {
+        payButton->setEnabled(true);
+    }
+}
+
+}  // namespace velmora

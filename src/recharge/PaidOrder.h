@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora {
+
+class ServerResponse;
+class SkinControl;
+struct ClientContext;
+
+// The kinds of paid orders, as the service names them.
+namespace OrderKind {
+inline const QString Phone = QStringLiteral("话费充值");
+inline const QString Data = QStringLiteral("流量充值");
+inline const QString Fuel = QStringLiteral("油卡充值");
+inline const QString Tencent = QStringLiteral("腾讯充值");
+inline const QString FixedLine = QStringLiteral("固话充值");
+inline const QString IdCard = QStringLiteral("身份证查询");
+inline const QString Mobile = QStringLiteral("手机号查询");
+inline const QString BankCard = QStringLiteral("银行卡查询");
+inline const QString Enterprise = QStringLiteral("企业工商查询");
+}  // namespace OrderKind
+
+bool IsRechargeKind(const QString& kind);
+
+// The order being confirmed in the payment dialog. Its kind is chosen by whoever opens the
+// dialog; the rest is copied from the pane when the dialog is created and never changes after.
+struct PendingOrder {
+    QString kind;
+    QString target;     // the number recharged: phone, card, QQ or fixed-line number
+    QString faceValue;  // face value, quantity or number of months
+    double price = 0;   // the price the page showed
+    QString option;     // carrier, company or product name
+    QString extra;      // holder's mobile, product code, line kind, or the queried mobile
+    QString personName;
+    QString idNumber;
+    QString bankCardNumber;
+    QString enterpriseKey;
+};
+
+// The price as a recharge order carries it: a plain decimal of at most 13 significant digits
+// without trailing zeros (98.50 gives "98.5").
+QString OrderPriceText(double price);
+
+// The number at the start of a price label's text ("98.5元" gives 98.5); none when the text does
+// not start with a number.
+std::optional<double> PriceFromLabel(const QString& text);
+
+// The operation fields of a recharge order: user name, login password, payment password, kind,
+// target, face value, price, then the option for every kind but phone credit, and the extra
+// value for fuel-card, Tencent and fixed-line orders (seven, eight or nine fields).
+QStringList RechargeOrderFields(const PendingOrder& order, const QString& userName,
+                                const QString& loginPassword, const QString& paymentPassword);
+
+// What the answer to a recharge order means for the dialog.
+struct RechargeVerdict {
+    enum class Outcome {
+        Submitted,      // "成功": the order is in; balances as below
+        Refused,        // "错误": the kind's refusal with the service's code
+        WrongPassword,  // "失败": empty the password box and try again
+        Other,          // anything else: shown as received
+    };
+    Outcome outcome = Outcome::Other;
+    QString message;
+    // The new balances of a submitted order; a missing or unreadable field gives none, and the
+    // balance it would have set is left as it was.
+    std::optional<double> availableCredit;
+    std::optional<double> frozenCredit;
+};
+RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& answer);
+
+// The text between the first `start` in `text` and the first `end` after it; empty when either
+// is missing.
+QString TextBetween(const QString& text, const QString& start, const QString& end);
+
+// A recharge page's pay button: when the available credit covers the price, opens the payment
+// dialog for an order of `kind` (replacing a dialog that is already open); otherwise tells the
+// user the credit is short, with the pay button disabled while the message shows.
+void StartPaidOrder(ClientContext& context, const QString& kind, double price,
+                    SkinControl* payButton);
+
+}  // namespace velmora

@@ -1,0 +1,180 @@
+#include "recharge/PaymentPasswordDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QScreen>
+
+#include "recharge/RechargePane.h"
+#include "shell/AccountState.h"
+#include "shell/ClientContext.h"
+#include "shell/MainWindow.h"
+#include "shell/Prompter.h"
+#include "shell/Session.h"
+#include "ui/Artwork.h"
+#include "ui/HintEdit.h"
+#include "ui/SkinHost.h"
+#include "ui/SkinImage.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinMessageBox.h"
+#include "ui/SkinPanel.h"
+#include "ui/SkinPictureButton.h"
+
+namespace velmora {
+namespace {
+
+QPointer<PaymentPasswordDialog>& OpenDialog() {
+    static QPointer<PaymentPasswordDialog> dialog;
+    return dialog;
+}
+
+QImage Background() {
+    return QImage(QDir(QCoreApplication::applicationDirPath())
+                      .filePath(QString::fromLatin1(PaymentPasswordDialog::BackgroundFile)));
+}
+
+}  // namespace
+
+PaymentPasswordDialog* PaymentPasswordDialog::Open(ClientContext& context, const QString& kind) {
+    if (PaymentPasswordDialog* older = OpenDialog()) {
+        older->close();
+    }
+    auto* dialog = new PaymentPasswordDialog(context, context.panes.mainWindow, kind);
+    OpenDialog() = dialog;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+PaymentPasswordDialog* PaymentPasswordDialog::Current() {
+    return OpenDialog();
+}
+
+PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, QWidget* owner,
+                                             const QString& kind)
+    : QWidget(owner, Qt::Dialog), context_(context) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::NonModal);
+    setWindowTitle(QStringLiteral("支付密码"));
+    setFixedSize(410, 164);
+    if (owner != nullptr && owner->isVisible()) {
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+
+    host_ = new SkinHost(this, Background());
+    PanelStyle panel;
+    panel.fill = Qt::white;
+    panel.border = QColor(192, 192, 192);
+    panel.alpha = 250;
+    new SkinPanel(this, QRect(4, 35, 400, 111), panel);
+    new SkinLabel(this, QRect(85, 45, 72, 24), QStringLiteral("支付金额"), QColor(96, 96, 96, 250),
+                  QString(), 15);
+    amount_ = new SkinLabel(this, QRect(153, 45, 130, 24), QString(), QColor(255, 128, 0, 250),
+                            QString(), 15);
+    new SkinImage(
+        this, QRect(19, 77, 48, 48),
+        RenderArtwork(QStringLiteral(":/client/recharge/payment_lock.svg"), QSize(48, 48)));
+
+    PanelStyle frame;
+    frame.fill = Qt::white;
+    frame.border = QColor(192, 192, 192);
+    new SkinPanel(this, QRect(85, 77, 216, 48), frame);
+    EditStyle box;
+    box.frame = QColor();  // the frame around it is the box's frame
+    box.hintColour = QColor(192, 192, 192);
+    box.typingColour = QColor(96, 96, 96);
+    box.pixelSize = 16;
+    box.radius = 0;
+    password_ =
+        new HintEdit(this, QRect(92, 79, 199, 42), QStringLiteral("请输入支付密码"), true, box);
+    password_->setAccessibleName(QStringLiteral("支付密码"));
+    password_->setMaxLength(32);
+
+    pay_ = new SkinPictureButton(
+        this, QRect(312, 77, 69, 48), QStringLiteral("支付"),
+        PictureButtonStyle::Sidebar(SkinPictureButton::LoadButtonStateImages()));
+
+    order_.kind = kind;
+    if (IsRechargeKind(kind)) {
+        if (RechargePane* recharge = context_.panes.recharge;
+            recharge != nullptr && recharge->isVisible()) {
+            recharge->FillOrder(order_);
+        }
+        amount_->setText(OrderPriceText(order_.price) + QStringLiteral("元"));
+    } else {
+        amount_->setText(QStringLiteral("2元"));
+    }
+    host_->onClick([this](SkinControl& control) { OnClick(control); });
+    connect(password_, &QLineEdit::returnPressed, this, [this] { Submit(); });
+}
+
+void PaymentPasswordDialog::OnClick(const SkinControl& control) {
+    if (&control == pay_) {
+        Submit();
+    }
+}
+
+void PaymentPasswordDialog::Warn(const QString& text) {
+    context_.prompter.SkinMessage(text, MessageButtons::Ok, {}, MessageIcon::Warning);
+}
+
+void PaymentPasswordDialog::Submit() {
+    if (!context_.account.LoggedIn || !pay_->isEnabled()) {
+        return;
+    }
+    if (password_->isEmptyOrHint()) {
+        password_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (IsRechargeKind(order_.kind)) {
+        SubmitRecharge(password_->value());
+    }
+}
+
+void PaymentPasswordDialog::SubmitRecharge(const QString& paymentPassword) {
+    AccountState& account = context_.account;
+    const QStringList fields =
+        RechargeOrderFields(order_, account.UserName, account.LoginPassword, paymentPassword);
+    QPointer<PaymentPasswordDialog> self(this);
+    pay_->setEnabled(false);
+    const std::optional<ServerResponse> answer =
+        CallScript(context_, QStringLiteral("chongzhijiekou.php"), fields);
+    if (!self) {
+        return;
+    }
+    pay_->setEnabled(true);
+    if (!answer) {
+        return;  // the failure is already told
+    }
+    const RechargeVerdict verdict = ReadRechargeAnswer(order_.kind, *answer);
+    switch (verdict.outcome) {
+        case RechargeVerdict::Outcome::Submitted:
+            context_.prompter.SkinMessage(verdict.message, MessageButtons::Ok,
+                                          QStringLiteral("成功"), MessageIcon::Information);
+            if (verdict.availableCredit) {
+                account.AvailableCredit = *verdict.availableCredit;
+            }
+            if (verdict.frozenCredit) {
+                account.FrozenCredit = *verdict.frozenCredit;
+            }
+            ApplyAccountState(context_);
+            if (self) {
+                close();
+            }
+            return;
+        case RechargeVerdict::Outcome::WrongPassword:
+            Warn(verdict.message);
+            if (self) {
+                password_->clearToHint();
+                password_->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        case RechargeVerdict::Outcome::Refused:
+        case RechargeVerdict::Outcome::Other:
+            Warn(verdict.message);
+            return;
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "recharge/PaidOrder.h"
+
+namespace velmora {
+
+class HintEdit;
+class SkinControl;
+class SkinHost;
+class SkinLabel;
+class SkinPictureButton;
+struct ClientContext;
+
+// "支付密码": the small window in which every paid order is confirmed with the account's payment
+// password and submitted. It captures its order when it opens, is not modal (the main window
+// stays usable), and goes away once the order is in; closing it sends nothing.
+class PaymentPasswordDialog : public QWidget {
+    Q_OBJECT
+public:
+    // The background picture, read from the program's folder; without it the window is plain.
+    static constexpr const char* BackgroundFile = "58PIC58PICZ58PICkP3_1024.jpg";
+
+    // Opens the dialog for an order of `kind`, filled from the pane that shows that kind of
+    // order. A dialog that is already open is closed first: the newer order is what the user
+    // asked for, and each dialog keeps the order it opened with.
+    static PaymentPasswordDialog* Open(ClientContext& context, const QString& kind);
+    // The dialog open now, or null.
+    static PaymentPasswordDialog* Current();
+
+    // The action of "支付".
+    void Submit();
+
+    const PendingOrder& order() const { return order_; }
+    SkinLabel* amountLabel() const { return amount_; }
+    HintEdit* passwordBox() const { return password_; }
+    SkinPictureButton* payButton() const { return pay_; }
+
+private:
+    PaymentPasswordDialog(ClientContext& context, QWidget* owner, const QString& kind);
+    void OnClick(const SkinControl& control);
+    void SubmitRecharge(const QString& paymentPassword);
+    void Warn(const QString& text);
+
+    ClientContext& context_;
+    PendingOrder order_;
+    SkinHost* host_ = nullptr;
+    SkinLabel* amount_ = nullptr;
+    HintEdit* password_ = nullptr;
+    SkinPictureButton* pay_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,129 @@
+#include "recharge/RechargePage.h"
+
+#include "shell/AccountState.h"
+#include "shell/ClientContext.h"
+#include "shell/Prompter.h"
+#include "ui/Artwork.h"
+#include "ui/HintEdit.h"
+#include "ui/ImageButtonStyle.h"
+#include "ui/SkinHost.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinMessageBox.h"
+#include "ui/SkinPictureButton.h"
+
+namespace velmora {
+namespace {
+
+const QColor kCaptionColour(96, 96, 96);
+const QColor kPriceColour(255, 128, 0);
+const QString kFace = QStringLiteral("微软雅黑");
+constexpr QSize kPayButtonSize(143, 43);
+
+}  // namespace
+
+RechargePage::RechargePage(ClientContext& context, QWidget* parent, QWidget* focusHolder)
+    : QWidget(parent), context_(context), focusHolder_(focusHolder) {
+    host_ = new SkinHost(this);
+}
+
+void RechargePage::MoveFocusToHolder() {
+    if (focusHolder_ != nullptr) {
+        focusHolder_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+SkinLabel* RechargePage::AddCaption(const QPoint& place, const QString& text) {
+    auto* label = new SkinLabel(this, QRect(place, QSize(80, 24)), text, kCaptionColour, kFace, 14);
+    label->setAccessibleName(text);
+    return label;
+}
+
+HintEdit* RechargePage::AddNumberBox(const QRect& place, const QString& hint) {
+    EditStyle style;
+    style.typingColour = Qt::black;
+    style.fontFamily = kFace;
+    style.pixelSize = 15;
+    auto* box = new HintEdit(this, place, hint, false, style);
+    box->setAccessibleName(hint);
+    box->setMaxLength(20);
+    return box;
+}
+
+void RechargePage::AddPriceRow(const QString& samplePrice) {
+    AddCaption(QPoint(56, 282), QStringLiteral("充值价格："));
+    price_ = new SkinLabel(this, QRect(135, 278, 208, 32), samplePrice, kPriceColour, kFace, 20);
+    price_->setBold(true);
+    PictureButtonStyle style =
+        ImageButtonStyle(QStringLiteral(":/client/recharge/pay"), kPayButtonSize);
+    style.disabled =
+        RenderArtworkImage(QStringLiteral(":/client/recharge/pay_disabled.svg"), kPayButtonSize);
+    pay_ = new SkinPictureButton(this, QRect(QPoint(133, 327), kPayButtonSize), QString(), style);
+    pay_->setAccessibleName(QStringLiteral("立即充值"));
+    pay_->setEnabled(false);
+}
+
+void RechargePage::FillOrder(PendingOrder& order) const {
+    order.price = ShownPrice();
+}
+
+void RechargePage::SetSessionState(bool loggedOut) {
+    if (loggedOut && pay_ != nullptr) {
+        pay_->setEnabled(false);
+    }
+}
+
+double RechargePage::ShownPrice() const {
+    if (price_ == nullptr) {
+        return 0;
+    }
+    return PriceFromLabel(price_->text()).value_or(0);
+}
+
+void RechargePage::ForgetPrice() {
+    priceReady_ = false;
+    if (pay_ != nullptr) {
+        pay_->setEnabled(false);
+    }
+}
+
+void RechargePage::RunPriceQuery(PriceQueryKind kind, const QStringList& pageFields,
+                                 bool disableOnNetworkFailure) {
+    const AccountState& account = context_.account;
+    const std::optional<ServerResponse> answer =
+        CallScript(context_, QStringLiteral("chaxunjinhuojia.php"),
+                   PriceQueryFields(kind, account.UserName, account.LoginPassword, pageFields));
+    if (!answer) {
+        priceReady_ = false;
+        if (disableOnNetworkFailure && pay_ != nullptr) {
+            pay_->setEnabled(false);
+        }
+        return;
+    }
+    const PriceVerdict verdict = ReadPriceAnswer(kind, *answer);
+    switch (verdict.outcome) {
+        case PriceVerdict::Outcome::Priced:
+            if (price_ != nullptr) {
+                price_->setText(verdict.price + QStringLiteral("元"));
+            }
+            priceReady_ = true;
+            if (pay_ != nullptr) {
+                pay_->setEnabled(true);
+            }
+            OnPriced();
+            return;
+        case PriceVerdict::Outcome::Refused:
+            if (price_ != nullptr) {
+                price_->setText(QStringLiteral("--"));
+            }
+            if (!verdict.message.isEmpty()) {
+                context_.prompter.SkinMessage(verdict.message, MessageButtons::Ok, {},
+                                              MessageIcon::Warning);
+            }
+            ForgetPrice();
+            return;
+        case PriceVerdict::Outcome::Unrecognised:
+            return;
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+
+#include "recharge/PaidOrder.h"
+#include "recharge/PriceQuery.h"
+
+namespace velmora {
+
+class HintEdit;
+class SkinHost;
+class SkinLabel;
+class SkinPictureButton;
+struct ClientContext;
+
+// One page of the recharge pane (720 × 408): what every page has — its own click host, a price
+// label and a pay button that acts only while the page's price is known — and the price query
+// that every page sends.
+class RechargePage : public QWidget {
+    Q_OBJECT
+public:
+    // `focusHolder` is the pane's place to put the focus so that no box shows a caret.
+    RechargePage(ClientContext& context, QWidget* parent, QWidget* focusHolder);
+
+    SkinPictureButton* payButton() const { return pay_; }
+    SkinLabel* priceLabel() const { return price_; }
+    // The last price query of this page succeeded (and nothing changed since).
+    bool priceReady() const { return priceReady_; }
+
+    // Copies what an order of this page's kind needs (target, face value, price, option, extra).
+    virtual void FillOrder(PendingOrder& order) const;
+    // The logged-out look disables the pay button; the logged-in look leaves it for a price
+    // query to enable. Neither touches the boxes, the choices or the flags.
+    virtual void SetSessionState(bool loggedOut);
+
+protected:
+    ClientContext& context() const { return context_; }
+    SkinHost* host() const { return host_; }
+    void MoveFocusToHolder();
+
+    SkinLabel* AddCaption(const QPoint& place, const QString& text);
+    // A number box in the page's look: black typing over the grey hint.
+    HintEdit* AddNumberBox(const QRect& place, const QString& hint);
+    // "充值价格：" with the price label (showing `samplePrice` until the first answer) and the
+    // pay button below it.
+    void AddPriceRow(const QString& samplePrice);
+
+    // Sends the page's price query and applies the answer: a price makes the page payable (and
+    // `OnPriced` runs), a refusal shows "--" and its message and makes it unpayable, a network
+    // failure makes it unpayable (leaving the pay button as it is unless
+    // `disableOnNetworkFailure`), and an answer no rule names changes nothing.
+    void RunPriceQuery(PriceQueryKind kind, const QStringList& pageFields,
+                       bool disableOnNetworkFailure = true);
+    virtual void OnPriced() {}
+    // Makes the page unpayable: the price is no longer known, the pay button is disabled.
+    void ForgetPrice();
+    void SetPriceReady(bool ready) { priceReady_ = ready; }
+    // The price the label shows, as the pay button charges it.
+    double ShownPrice() const;
+
+private:
+    ClientContext& context_;
+    QWidget* focusHolder_;
+    SkinHost* host_ = nullptr;
+    SkinLabel* price_ = nullptr;
+    SkinPictureButton* pay_ = nullptr;
+    bool priceReady_ = false;
+};
+
+}  // namespace velmora
