@@ -47,6 +47,8 @@ void FaceValueTile::paintEvent(QPaintEvent*) {
 FaceValueTile* FaceValueTileGroup::add(FaceValueTile* tile, const QString& value) {
     tiles_.emplace_back(tile, value);
     connect(tile, &SkinControl::clicked, this, [this, value] { emit chosen(value); });
+    // Also for a click that reaches the caption itself (a screen reader, a test tool).
+    connect(tile->caption(), &SkinControl::clicked, this, [this, value] { emit chosen(value); });
     return tile;
 }
 

@@ -9,6 +9,10 @@ void ScriptedTransport::answer(const std::string& script, const std::string& utf
     answers_[script].push_back(Utf8ToGbk(utf8));
 }
 
+void ScriptedTransport::setAnswer(const std::string& script, const std::string& utf8) {
+    answers_[script] = {Utf8ToGbk(utf8)};
+}
+
 void ScriptedTransport::answerBytes(const std::string& script, const std::string& bytes) {
     answers_[script].push_back(bytes);
 }

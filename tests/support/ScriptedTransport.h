@@ -26,6 +26,8 @@ public:
     // Queues an answer (UTF-8 text, sent back as GBK) for the next exchange with `script`. The
     // last queued answer of a script is repeated for every later exchange.
     void answer(const std::string& script, const std::string& utf8);
+    // Drops the answers still queued for `script`: every later exchange with it gets this one.
+    void setAnswer(const std::string& script, const std::string& utf8);
     // Queues raw answer bytes (an image, a body with a zero byte ...).
     void answerBytes(const std::string& script, const std::string& bytes);
     // What FetchUrl gives for an address that starts with `prefix` (the longest match wins).

@@ -1,0 +1,498 @@
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "ClientFixture.h"
+#include "account/LoginPane.h"
+#include "funds/FundsOverviewPane.h"
+#include "protocol/Gbk.h"
+#include "recharge/DataRechargePage.h"
+#include "recharge/FaceValueTile.h"
+#include "recharge/GameCardPane.h"
+#include "recharge/PaymentPasswordDialog.h"
+#include "recharge/PhoneRechargePage.h"
+#include "recharge/RechargePane.h"
+#include "shell/Session.h"
+#include "ui/HintEdit.h"
+#include "ui/SkinComboBox.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinMessageBox.h"
+#include "ui/SkinNavButton.h"
+#include "ui/SkinPictureButton.h"
+
+namespace velmora::testing {
+namespace {
+
+const std::string kLookup = "http://127.0.0.1:9580/mobinfo.do?mobilenum=";
+const QString kNetworkFailure = QStringLiteral("网络原因导致数据传输失败,请检查网络并在稍后重试");
+
+class RechargePaneTest : public ClientFixture {
+protected:
+    void SetUp() override {
+        BuildWindows();
+        transport.fetchAnswer(kLookup + "13800138000", Utf8ToGbk("13800138000|北京|移动"));
+        transport.fetchAnswer(kLookup + "18912345678", Utf8ToGbk("18912345678|广东 广州|电信"));
+        transport.fetchAnswer(kLookup + "10000000000", Utf8ToGbk("暂时不支持此类号码"));
+    }
+
+    void LogIn(double availableCredit = 318.75) {
+        FillAccount(SampleLoginFields());
+        account.AvailableCredit = availableCredit;
+        ApplyAccountState(context);
+        SetPaneSessionState(context, false);
+        panes().login->hide();
+        SelectNavigation(context, 2);
+    }
+
+    RechargePane& pane() { return *panes().recharge; }
+    PhoneRechargePage& phone() { return *pane().phonePage(); }
+    DataRechargePage& data() { return *pane().dataPage(); }
+
+    // The fields of the price queries sent so far, without "zb_" and the signature.
+    std::vector<std::vector<std::string>> PriceQueries() {
+        std::vector<std::vector<std::string>> queries;
+        for (const auto& exchange : transport.exchangesWith("chaxunjinhuojia.php")) {
+            queries.emplace_back(exchange.fields.begin() + 1, exchange.fields.end() - 1);
+        }
+        return queries;
+    }
+
+    // A phone page ready to pay 98.5 for 100元 to 13800138000.
+    void PricedPhonePage(double availableCredit = 318.75) {
+        LogIn(availableCredit);
+        transport.answer("chaxunjinhuojia.php", "成功#<>#98.5");
+        phone().numberBox()->setValue(QStringLiteral("13800138000"));
+        ASSERT_TRUE(phone().PhonePriceReady());
+    }
+
+    PaymentPasswordDialog* OpenDialog() {
+        QTest::mouseClick(phone().payButton(), Qt::LeftButton);
+        return PaymentPasswordDialog::Current();
+    }
+
+    void TearDown() override {
+        if (PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current()) {
+            delete dialog;
+        }
+    }
+};
+
+TEST_F(RechargePaneTest, SideBarPagesAndBannerAreAtTheirPlaces) {
+    LogIn();
+    EXPECT_EQ(pane().geometry(), QRect(8, 133, 886, 477));
+    const char* captions[] = {"手机充值",   "流量直充",      "腾讯系列直充",
+                              "加油卡充值", "固话/宽带充值", "游戏充值"};
+    for (int n = 1; n <= RechargePane::SideButtonCount; ++n) {
+        SkinNavButton* button = pane().sideButton(n);
+        EXPECT_EQ(button->text(), QString::fromUtf8(captions[n - 1]));
+        EXPECT_EQ(button->mapTo(&pane(), QPoint(0, 0)), QPoint(1, 1 + 50 * (n - 1)));
+        EXPECT_EQ(button->size(), QSize(154, 50));
+    }
+    EXPECT_TRUE(pane().sideButton(1)->selected());
+    EXPECT_EQ(pane().sideButton(1)->captionColour(), QColor(0, 136, 255));
+    EXPECT_EQ(pane().sideButton(1)->captionPixelSize(), 16);
+    EXPECT_EQ(pane().sideButton(2)->captionColour(), QColor(96, 96, 96));
+    EXPECT_EQ(pane().sideButton(2)->captionPixelSize(), 15);
+    EXPECT_EQ(pane().pageControl()->geometry(), QRect(160, 52, 720, 408));
+    EXPECT_EQ(pane().pageControl()->count(), RechargePane::PageCount);
+    EXPECT_EQ(pane().pageControl()->currentWidget(), &phone());
+
+    EXPECT_EQ(phone().numberBox()->geometry(), QRect(144, 28, 410, 30));
+    EXPECT_EQ(phone().numberBox()->hint(), QStringLiteral("支持移动/联通/电信"));
+    EXPECT_EQ(phone().regionLabel()->geometry(), QRect(137, 64, 439, 32));
+    EXPECT_EQ(phone().smallValues()->geometry(), QRect(200, 227, 64, 20));
+    EXPECT_EQ(phone().smallValues()->count(), 4);
+    EXPECT_EQ(phone().smallValues()->currentIndex(), -1);
+    EXPECT_EQ(phone().priceLabel()->geometry(), QRect(135, 278, 208, 32));
+    EXPECT_EQ(phone().priceLabel()->text(), QStringLiteral("96.50-100.00元"));
+    EXPECT_EQ(phone().payButton()->geometry(), QRect(133, 327, 143, 43));
+    EXPECT_EQ(data().numberBox()->hint(), QStringLiteral("支持移动/联通/电信 全国流量"));
+    EXPECT_EQ(data().priceLabel()->text(), QStringLiteral("8.6-9.7元"));
+
+    const struct {
+        FaceValueTileGroup* group;
+        std::vector<QRect> places;
+        QStringList captions;
+    } tiles[] = {
+        {phone().tiles(),
+         {{135, 109, 96, 36},
+          {249, 109, 96, 36},
+          {363, 109, 96, 36},
+          {479, 109, 96, 36},
+          {136, 167, 96, 36},
+          {250, 167, 96, 36},
+          {364, 167, 96, 36},
+          {480, 167, 96, 36}},
+         {"10元", "20元", "30元", "50元", "100元", "200元", "300元", "500元"}},
+        {data().tiles(),
+         {{135, 109, 96, 36},
+          {249, 109, 96, 36},
+          {363, 109, 96, 36},
+          {479, 109, 96, 36},
+          {135, 167, 96, 36},
+          {249, 167, 96, 36},
+          {365, 167, 96, 36},
+          {479, 167, 96, 36},
+          {135, 224, 96, 36}},
+         {"10M", "20M", "30M", "50M", "100M", "200M", "500M", "1G", "2G"}},
+    };
+    for (const auto& group : tiles) {
+        ASSERT_EQ(group.group->tiles().size(), group.places.size());
+        for (std::size_t i = 0; i < group.places.size(); ++i) {
+            FaceValueTile* tile = group.group->tiles()[i].first;
+            EXPECT_EQ(tile->geometry(), group.places[i]);
+            EXPECT_EQ(tile->caption()->text(), group.captions.at(static_cast<qsizetype>(i)));
+            EXPECT_EQ(tile->caption()->geometry(), QRect(8, 8, 81, 22));
+        }
+    }
+    // Nothing is payable before a price is known.
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_FALSE(pane().page(n)->payButton()->isEnabled()) << n;
+    }
+}
+
+TEST_F(RechargePaneTest, SideButtonsSwitchPagesAndTheSixthShowsTheCatalogue) {
+    LogIn();
+    for (int n : {2, 5, 6, 3, 1}) {
+        SCOPED_TRACE(n);
+        QTest::mouseClick(pane().sideButton(n), Qt::LeftButton);
+        EXPECT_EQ(pane().selectedPage(), n);
+        for (int i = 1; i <= RechargePane::SideButtonCount; ++i) {
+            EXPECT_EQ(pane().sideButton(i)->selected(), i == n);
+        }
+        EXPECT_EQ(panes().gameCard->isVisible(), n == 6);
+        if (n <= RechargePane::PageCount) {
+            EXPECT_EQ(pane().pageControl()->currentIndex(), n - 1);
+        }
+    }
+}
+
+TEST_F(RechargePaneTest, ThePhoneNumberIsCheckedAtElevenCharacters) {
+    LogIn();
+    transport.answer("chaxunjinhuojia.php", "成功#<>#98.5");
+    const struct {
+        const char* typed;
+        const char* region;
+        bool checked;
+        bool payable;
+    } cases[] = {
+        {"1380013800", "", false, false},                     // ten: nothing asked
+        {"13800138000", "北京 移动运营商", true, true},       // eleven: checked and priced
+        {"138001380001", "", false, false},                   // twelve: cleared
+        {"10000000000", "号码有误", false, false},            // not supported
+        {"13912345678", "号码有误", false, false},            // the service cannot be reached
+        {"138 0013 80", "号码有误", false, false},            // spaces count, then go
+        {"18912345678", "广东 广州 电信运营商", true, true},  //
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        phone().numberBox()->setValue(QString::fromUtf8(c.typed));
+        EXPECT_EQ(phone().regionLabel()->text(), QString::fromUtf8(c.region));
+        EXPECT_EQ(phone().PhoneNumberChecked(), c.checked);
+        EXPECT_EQ(phone().PhonePriceReady(), c.payable);
+        EXPECT_EQ(phone().payButton()->isEnabled(), c.payable);
+    }
+    EXPECT_EQ(transport.fetches(),
+              (std::vector<std::string>{kLookup + "13800138000", kLookup + "10000000000",
+                                        kLookup + "13912345678", kLookup + "138001380",
+                                        kLookup + "18912345678"}));
+    // The price query carries the number as typed and the face value chosen at creation.
+    EXPECT_EQ(PriceQueries(), (std::vector<std::vector<std::string>>{
+                                  {"demo02", "secret", "话费", "13800138000", "100"},
+                                  {"demo02", "secret", "话费", "18912345678", "100"}}));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(RechargePaneTest, TheElevenCharacterCheckRunsAsTheDigitsAreTyped) {
+    LogIn();
+    transport.answer("chaxunjinhuojia.php", "成功#<>#98.5");
+    HintEdit* box = phone().numberBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("1380013800"));
+    EXPECT_TRUE(transport.fetches().empty());
+    QTest::keyClick(box, Qt::Key_0);
+    EXPECT_EQ(transport.fetches().size(), 1u);
+    EXPECT_EQ(phone().priceLabel()->text(), QStringLiteral("98.5元"));
+    QTest::keyClick(box, Qt::Key_1);
+    EXPECT_TRUE(phone().regionLabel()->text().isEmpty());
+    EXPECT_FALSE(phone().payButton()->isEnabled());
+}
+
+TEST_F(RechargePaneTest, TilesAndSmallValuesMarkAndAskAsTheyShould) {
+    LogIn();
+    transport.answer("chaxunjinhuojia.php", "成功#<>#48.9");
+    phone().numberBox()->setValue(QStringLiteral("13800138000"));
+    FaceValueTileGroup& tiles = *phone().tiles();
+
+    QTest::mouseClick(tiles.tile("50"), Qt::LeftButton);
+    EXPECT_EQ(phone().PhoneFaceValue(), "50");
+    EXPECT_EQ(tiles.markedValue(), "50");
+    // The caption is part of its tile.
+    QTest::mouseClick(tiles.tile("300")->caption(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(tiles.markedValue(), "300");
+    int marked = 0;
+    for (const auto& [tile, value] : tiles.tiles()) {
+        marked += tile->isMarked() ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 1);
+
+    // A small value unmarks every tile; a tile afterwards clears the list.
+    phone().smallValues()->setCurrentIndex(1);
+    emit phone().smallValues()->chosen(1);
+    EXPECT_EQ(phone().PhoneFaceValue(), "2");
+    EXPECT_EQ(tiles.markedValue(), "");
+    QTest::mouseClick(tiles.tile("10"), Qt::LeftButton);
+    EXPECT_EQ(phone().smallValues()->currentIndex(), -1);
+
+    const auto queries = PriceQueries();
+    std::vector<std::string> faceValues;
+    for (const auto& query : queries) {
+        faceValues.push_back(query.at(4));
+    }
+    EXPECT_EQ(faceValues, (std::vector<std::string>{"100", "50", "300", "2", "10"}));
+}
+
+TEST_F(RechargePaneTest, ATileBeforeTheNumberIsCheckedAsksNothing) {
+    LogIn();
+    QTest::mouseClick(phone().tiles()->tile("200"), Qt::LeftButton);
+    EXPECT_EQ(phone().PhoneFaceValue(), "200");
+    EXPECT_EQ(phone().tiles()->markedValue(), "200");
+    EXPECT_EQ(transport.count("chaxunjinhuojia.php"), 0u);
+}
+
+TEST_F(RechargePaneTest, WhileLoggedOutTilesOnlyStoreTheirValue) {
+    SelectNavigation(context, 2);
+    QTest::mouseClick(phone().tiles()->tile("30"), Qt::LeftButton);
+    EXPECT_EQ(phone().PhoneFaceValue(), "30");
+    EXPECT_EQ(phone().tiles()->markedValue(), "");
+    emit phone().smallValues()->chosen(0);
+    EXPECT_EQ(phone().PhoneFaceValue(), "30");
+    EXPECT_EQ(transport.count("chaxunjinhuojia.php"), 0u);
+}
+
+TEST_F(RechargePaneTest, DataTilesSendOneForOneGigabyteAndTwoThousandFortyEightForTwo) {
+    LogIn();
+    transport.answer("chaxunjinhuojia.php", "成功#<>#9.7");
+    data().numberBox()->setValue(QStringLiteral("18912345678"));
+    EXPECT_EQ(data().DataCarrier(), "电信");
+    QTest::mouseClick(data().tiles()->tile("1"), Qt::LeftButton);
+    EXPECT_EQ(data().tiles()->markedValue(), "1");
+    QTest::mouseClick(data().tiles()->tile("2048"), Qt::LeftButton);
+    EXPECT_EQ(data().tiles()->tile("2048")->caption()->text(), "2G");
+    EXPECT_TRUE(data().tiles()->tile("2048")->isMarked());
+    EXPECT_EQ(PriceQueries(), (std::vector<std::vector<std::string>>{
+                                  {"demo02", "secret", "流量", "电信", "100"},
+                                  {"demo02", "secret", "流量", "电信", "1"},
+                                  {"demo02", "secret", "流量", "电信", "2048"}}));
+    EXPECT_TRUE(data().payButton()->isEnabled());
+}
+
+TEST_F(RechargePaneTest, TheDataCheckLeavesThePayButtonToThePrice) {
+    LogIn();
+    // No price answer: the check passes, the price query fails.
+    data().numberBox()->setValue(QStringLiteral("13800138000"));
+    EXPECT_TRUE(data().DataNumberChecked());
+    EXPECT_FALSE(data().payButton()->isEnabled());
+    EXPECT_EQ(prompter.lastText(), kNetworkFailure);
+}
+
+TEST_F(RechargePaneTest, PriceAnswersDecideWhetherThePageIsPayable) {
+    const struct {
+        const char* answer;
+        const char* label;
+        bool payable;
+        const char* message;
+    } cases[] = {
+        {"成功#<>#98.5", "98.5元", true, nullptr},
+        {"错误#<>#1003", "--", false, "地区维护或无面值，暂不能充值 错误代码：1003"},
+        {"成功", "--", false, "未能取得价格，暂不能充值，请稍后重试"},
+        {"", "98.5元", false, "网络原因导致数据传输失败,请检查网络并在稍后重试"},
+        {"无面值", "98.5元", true, nullptr},  // no rule of this page: nothing changes
+    };
+    LogIn();
+    phone().numberBox()->setValue(QStringLiteral("13800138000"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        prompter.messages.clear();
+        transport.setAnswer("chaxunjinhuojia.php", c.answer);
+        QTest::mouseClick(phone().tiles()->tile("100"), Qt::LeftButton);
+        EXPECT_EQ(phone().priceLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(phone().PhonePriceReady(), c.payable);
+        EXPECT_EQ(phone().payButton()->isEnabled(), c.payable);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(prompter.messages.empty());
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.last()->text, QString::fromUtf8(c.message));
+            EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
+        }
+        // Restore a payable page for the next case.
+        transport.setAnswer("chaxunjinhuojia.php", "成功#<>#98.5");
+        QTest::mouseClick(phone().tiles()->tile("100"), Qt::LeftButton);
+    }
+}
+
+TEST_F(RechargePaneTest, TheCreditMustCoverThePrice) {
+    const struct {
+        double credit;
+        bool opens;
+    } cases[] = {{98.5, true}, {98.49, false}, {1000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.credit);
+        PricedPhonePage(c.credit);
+        prompter.messages.clear();
+        PaymentPasswordDialog* dialog = OpenDialog();
+        EXPECT_EQ(dialog != nullptr, c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(prompter.messages.empty());
+            delete dialog;
+        } else {
+            EXPECT_EQ(prompter.lastText(), QStringLiteral("信用点账户余额不足"));
+        }
+        EXPECT_TRUE(phone().payButton()->isEnabled());
+    }
+}
+
+TEST_F(RechargePaneTest, ThePaymentDialogCapturesTheOrderAndIsLaidOutAsAWindowOfItsOwn) {
+    PricedPhonePage();
+    PaymentPasswordDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("支付密码"));
+    EXPECT_EQ(dialog->size(), QSize(410, 164));
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->amountLabel()->text(), QStringLiteral("98.5元"));
+    EXPECT_EQ(dialog->amountLabel()->geometry(), QRect(153, 45, 130, 24));
+    EXPECT_EQ(dialog->passwordBox()->geometry(), QRect(92, 79, 199, 42));
+    EXPECT_EQ(dialog->passwordBox()->hint(), QStringLiteral("请输入支付密码"));
+    EXPECT_TRUE(dialog->passwordBox()->isMasked());
+    EXPECT_EQ(dialog->payButton()->geometry(), QRect(312, 77, 69, 48));
+    EXPECT_EQ(dialog->payButton()->text(), QStringLiteral("支付"));
+    const PendingOrder& order = dialog->order();
+    EXPECT_EQ(order.kind, OrderKind::Phone);
+    EXPECT_EQ(order.target, "13800138000");
+    EXPECT_EQ(order.faceValue, "100");
+    EXPECT_DOUBLE_EQ(order.price, 98.5);
+
+    // Later changes on the page do not alter the order.
+    phone().numberBox()->setValue(QStringLiteral("18912345678"));
+    EXPECT_EQ(dialog->order().target, "13800138000");
+
+    // A second order replaces the dialog.
+    QPointer<PaymentPasswordDialog> first(dialog);
+    PaymentPasswordDialog* second = OpenDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->order().target, "18912345678");
+}
+
+TEST_F(RechargePaneTest, AnEmptyPasswordSendsNothing) {
+    PricedPhonePage();
+    PaymentPasswordDialog* dialog = OpenDialog();
+    QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+    EXPECT_EQ(transport.count("chongzhijiekou.php"), 0u);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(RechargePaneTest, ASubmittedOrderSetsTheNewBalancesEverywhereAndCloses) {
+    PricedPhonePage();
+    transport.answer("chongzhijiekou.php", "成功#<>#88.5#<>#11.5");
+    QPointer<PaymentPasswordDialog> dialog = OpenDialog();
+    dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
+    QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+
+    const auto orders = transport.exchangesWith("chongzhijiekou.php");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(orders[0].fields.begin() + 1, orders[0].fields.end() - 1),
+              (std::vector<std::string>{"demo02", "secret", "pay123456", "话费充值", "13800138000",
+                                        "100", "98.5"}));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.last()->text, QStringLiteral("订单提交成功，等待充值"));
+    EXPECT_EQ(prompter.last()->title, QStringLiteral("成功"));
+    EXPECT_EQ(prompter.last()->icon, MessageIcon::Information);
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 88.5);
+    EXPECT_DOUBLE_EQ(account.FrozenCredit, 11.5);
+    EXPECT_EQ(panes().fundsOverview->availableCreditLabel()->text(), QStringLiteral("88.50"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog);
+    // The page keeps its number, price and readiness.
+    EXPECT_TRUE(phone().PhonePriceReady());
+    EXPECT_EQ(phone().numberBox()->value(), "13800138000");
+}
+
+TEST_F(RechargePaneTest, RefusedOrdersKeepTheDialogAndTheBalances) {
+    const struct {
+        const char* answer;
+        const char* message;
+        bool passwordEmptied;
+    } cases[] = {
+        {"失败", "支付密码错误,请重新输入", true},
+        {"错误#<>#2001", "地区维护或无面值，暂不能充值 错误代码：2001", false},
+        {"订单价格已变动，请重新查询价格", "订单价格已变动，请重新查询价格", false},
+        {"", "网络原因导致数据传输失败,请检查网络并在稍后重试", false},
+    };
+    PricedPhonePage();
+    QPointer<PaymentPasswordDialog> dialog = OpenDialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        prompter.messages.clear();
+        transport.setAnswer("chongzhijiekou.php", c.answer);
+        dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
+        QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.last()->text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->passwordBox()->value().isEmpty(), c.passwordEmptied);
+        EXPECT_TRUE(dialog->payButton()->isEnabled());
+        EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+    }
+}
+
+TEST_F(RechargePaneTest, ASuccessWithoutBalancesSetsNoBalance) {
+    PricedPhonePage();
+    account.FrozenCredit = 3;
+    transport.answer("chongzhijiekou.php", "成功");
+    PaymentPasswordDialog* dialog = OpenDialog();
+    dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
+    QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("订单提交成功，等待充值"));
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+    EXPECT_DOUBLE_EQ(account.FrozenCredit, 3);
+}
+
+TEST_F(RechargePaneTest, ADataOrderCarriesTheCarrier) {
+    LogIn();
+    transport.answer("chaxunjinhuojia.php", "成功#<>#9.70");
+    transport.answer("chongzhijiekou.php", "成功#<>#300#<>#9.7");
+    data().numberBox()->setValue(QStringLiteral("13800138000"));
+    QTest::mouseClick(data().tiles()->tile("2048"), Qt::LeftButton);
+    QTest::mouseClick(pane().sideButton(2), Qt::LeftButton);
+    QTest::mouseClick(data().payButton(), Qt::LeftButton);
+    PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->amountLabel()->text(), QStringLiteral("9.7元"));
+    dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
+    QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+    const auto orders = transport.exchangesWith("chongzhijiekou.php");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(orders[0].fields.begin() + 1, orders[0].fields.end() - 1),
+              (std::vector<std::string>{"demo02", "secret", "pay123456", "流量充值", "13800138000",
+                                        "2048", "9.7", "移动"}));
+}
+
+TEST_F(RechargePaneTest, LogoutDisablesThePayButtonsAndKeepsTheBoxes) {
+    PricedPhonePage();
+    SetPaneSessionState(context, true);
+    EXPECT_FALSE(phone().payButton()->isEnabled());
+    EXPECT_EQ(phone().numberBox()->value(), "13800138000");
+    SetPaneSessionState(context, false);
+    EXPECT_FALSE(phone().payButton()->isEnabled());
+    // A click on a tile brings the page back to a payable state.
+    QTest::mouseClick(phone().tiles()->tile("100"), Qt::LeftButton);
+    EXPECT_TRUE(phone().payButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace velmora::testing
