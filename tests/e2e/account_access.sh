@@ -11,148 +11,25 @@
 set -uo pipefail
 export LC_ALL=C.UTF-8
 
-for tool in Xvfb xdotool /usr/bin/import dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skip: $tool is not installed"
-    exit 77
-  fi
-done
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-  echo "skip: pyatspi is not installed"
-  exit 77
-fi
-here=$(cd "$(dirname "$0")" && pwd)
-
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools
 # The whole run happens on a desktop bus of its own, with the accessibility bus on it, so that
 # the client's texts can be read back.
 if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
   exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
 fi
-
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+e2e_begin
 service=$(absolute "$1")
 client=$(absolute "$2")
 screens=$3
-
-work=$(mktemp -d)
-pids=()
-finish() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  # Give each a moment to go, then make sure it has.
-  for _ in $(seq 1 30); do
-    local alive=0
-    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" = 0 ] && break
-    sleep 0.1
-  done
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap finish EXIT
-trap 'exit 1' INT TERM HUP
-
 mkdir -p "$screens"
 rm -f "$screens"/*.png
 
-shot() { # name
-  /usr/bin/import -window root -crop 902x642+0+0 "$screens/$1.png" 2>/dev/null
-  echo "screenshot: $screens/$1.png"
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  shot failure >&2
-  echo "--- service ---" >&2; cat "$work/service.log" >&2
-  echo "--- client ---" >&2; cat "$work/client.log" >&2
-  exit 1
-}
-
-# Polls a command until it succeeds, for at most the given seconds.
-wait_for() { # seconds what command...
-  local limit=$1 what=$2
-  shift 2
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ "$SECONDS" -ge "$end" ] && fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
-
-window_named() { # title
-  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
-no_window_named() { # title
-  ! window_named "$1"
-}
-
-# The colour of one screen pixel, as "r,g,b".
-pixel() { # x y
-  /usr/bin/import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
-}
-
-click() { # x y (main-window pixels; the window sits at 0,0 without a frame)
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.2
-}
-
-type_into() { # x y text
-  click "$1" "$2"
-  xdotool type --delay 20 "$3"
-}
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-
-# --- the stand-in service on free ports, with its SMS outbox in a file
-outbox="$work/outbox.txt"
-"$service" --host 127.0.0.1 --port 0 --file-port 0 --outside-port 0 --db "$work/service.db" \
-  --outbox "$outbox" --delay qiandao.php=3000 --log-requests >"$work/service.log" 2>&1 &
-pids+=($!)
-wait_for 10 "the service to start" grep -q 'outside services' "$work/service.log"
-scripts_url=$(awk '/^ *scripts /{print $2}' "$work/service.log")
-files_url=$(awk '/^ *avatar files /{print $3}' "$work/service.log")
-outside_url=$(awk '/^ *outside services /{print $3}' "$work/service.log")
-script_port=${scripts_url##*:}
-script_port=${script_port%/}
-
-# --- a virtual display of its own
-exec 4>"$work/display"
-Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 4>&-
-wait_for 10 "the virtual display" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-# --- the client
-start_client() {
-  (cd "$(dirname "$client")" &&
-    exec env VELMORA_PRIMARY_URL="$scripts_url" VELMORA_FILE_URL="$files_url" \
-      VELMORA_OUTSIDE_URL="$outside_url" VELMORA_WEB_URL="$outside_url" \
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$client") \
-    >>"$work/client.log" 2>&1 &
-  client_pid=$!
-  pids+=($client_pid)
-}
+e2e_start_accessibility
+e2e_start_service "$service" --delay qiandao.php=3000 --log-requests
+e2e_start_display
 start_client
-
-main_window_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 902x642' && return 0
-  done
-  return 1
-}
 wait_for 20 "the main window" main_window_shown
-# The login pane is there while the user-name box's frame is: grey, or pink with the focus.
-login_pane_shown() {
-  case "$(pixel 224 305)" in
-    192,192,192 | 255,168,255) return 0 ;;
-  esac
-  return 1
-}
 wait_for 10 "the login pane" login_pane_shown
 shot 1-login
 
@@ -215,27 +92,11 @@ wait_for 5 "the login-failure box to close" no_window_named '登录失败'
 # --- the right one opens the personal centre (the login pane goes)
 type_into 380 365 "$password"
 xdotool key Return
-login_pane_gone() { ! login_pane_shown && no_window_named '登录失败'; }
 wait_for 10 "the personal centre" login_pane_gone
 sleep 0.3
 shot 7-personal-centre
 
 # --- the service agrees: the account exists with that password (a signed login request)
-signed_call() { # script field... -> answer text (UTF-8); the fields are plain ASCII
-  local script=$1 field
-  shift
-  local message="zb_" plain="zb_"
-  for field in "$@"; do
-    message+="#<>#$field"
-    plain+="$field"
-  done
-  local body="$message#<>#$(printf '%s' "$plain" | md5sum | cut -c1-32)"
-  exec 3<>"/dev/tcp/127.0.0.1/$script_port" || return 1
-  printf 'POST /%s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
-    "$script" "${#body}" "$body" >&3
-  sed '1,/^\r$/d' <&3 | iconv -f GBK -t UTF-8
-  exec 3<&-
-}
 signed_login() { # user password -> answer text (UTF-8)
   signed_call denglu.php "$1" "$2" 2.35 PC
 }
@@ -249,18 +110,6 @@ answer=$(signed_login "$user" "wrong$password")
 
 
 # --- a demo user who may sign in by hand: the centre shows what the service holds
-# Field n of an answer as the funds overview writes an amount (two decimals, thousands commas).
-amount() { # answer n
-  /usr/bin/python3 -c 'import sys; f = sys.argv[1].split("#<>#"); print(f"{float(f[int(sys.argv[2]) - 1]):,.2f}")' "$1" "$2"
-}
-field() { # answer n
-  /usr/bin/python3 -c 'import sys; f = sys.argv[1].split("#<>#"); print(f[int(sys.argv[2]) - 1])' "$1" "$2"
-}
-# A text the client shows, as a screen reader reads it.
-shows() { # text
-  /usr/bin/python3 "$here/../ui/atspi_dump.py" Velmora 5 2>/dev/null | grep -qF "| $1 |"
-}
-
 kill "$client_pid"
 wait_for 10 "the first client to end" no_window_named 'Velmora'
 start_client
