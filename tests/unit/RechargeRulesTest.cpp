@@ -38,7 +38,8 @@ TEST(RechargeRulesTest, PriceAnswersAreReadByEachPagesOwnRule) {
         // Each page's own refusal.
         {PriceQueryKind::Phone, "错误#<>#1003", Outcome::Refused,
          "地区维护或无面值，暂不能充值 错误代码：1003"},
-        {PriceQueryKind::Data, "无面值", Outcome::Refused, "无流量面值，暂不能充值 错误代码：10112"},
+        {PriceQueryKind::Data, "无面值", Outcome::Refused,
+         "无流量面值，暂不能充值 错误代码：10112"},
         {PriceQueryKind::Tencent, "无库存#<>#777", Outcome::Refused,
          "无库存，暂不能充值 错误代码：10112"},
         {PriceQueryKind::Fuel, "无面值#<>#1", Outcome::Refused,
@@ -105,8 +106,7 @@ TEST(RechargeRulesTest, OrdersCarrySevenEightOrNineFieldsByKind) {
         SCOPED_TRACE(c.kind.toStdString());
         order.kind = c.kind;
         const QStringList expected =
-            QStringList{"user", "secret", "pay1234", c.kind, "13800138000", "100", "98.5"} +
-            c.tail;
+            QStringList{"user", "secret", "pay1234", c.kind, "13800138000", "100", "98.5"} + c.tail;
         EXPECT_EQ(RechargeOrderFields(order, "user", "secret", "pay1234"), expected);
     }
 }
@@ -138,16 +138,36 @@ TEST(RechargeRulesTest, OrderAnswersSayWhatHappened) {
         // No balance is set from a missing or unreadable field.
         {OrderKind::Phone, "成功", O::Submitted, "订单提交成功，等待充值", {}, {}},
         {OrderKind::Data, "成功#<>#abc#<>#2", O::Submitted, "订单提交成功，等待充值", {}, 2},
-        {OrderKind::Phone, "错误#<>#2001", O::Refused, "地区维护或无面值，暂不能充值 错误代码：2001",
-         {}, {}},
-        {OrderKind::Data, "错误#<>#7", O::Refused, "地区维护或无面值，暂不能充值 错误代码：7", {},
+        {OrderKind::Phone,
+         "错误#<>#2001",
+         O::Refused,
+         "地区维护或无面值，暂不能充值 错误代码：2001",
+         {},
          {}},
-        {OrderKind::Fuel, "错误#<>#7", O::Refused, "地区维护或库存不足，暂不能充值 错误代码：7", {},
+        {OrderKind::Data,
+         "错误#<>#7",
+         O::Refused,
+         "地区维护或无面值，暂不能充值 错误代码：7",
+         {},
          {}},
-        {OrderKind::Tencent, "错误#<>#7", O::Refused, "渠道维护或库存不足，暂不能充值 错误代码：7",
-         {}, {}},
-        {OrderKind::FixedLine, "错误#<>#7", O::Refused,
-         "渠道维护或库存不足，暂不能充值 错误代码：7", {}, {}},
+        {OrderKind::Fuel,
+         "错误#<>#7",
+         O::Refused,
+         "地区维护或库存不足，暂不能充值 错误代码：7",
+         {},
+         {}},
+        {OrderKind::Tencent,
+         "错误#<>#7",
+         O::Refused,
+         "渠道维护或库存不足，暂不能充值 错误代码：7",
+         {},
+         {}},
+        {OrderKind::FixedLine,
+         "错误#<>#7",
+         O::Refused,
+         "渠道维护或库存不足，暂不能充值 错误代码：7",
+         {},
+         {}},
         {OrderKind::Phone, "失败", O::WrongPassword, "支付密码错误,请重新输入", {}, {}},
         {OrderKind::Phone, "信用点余额不足#<>#3", O::Other, "信用点余额不足#<>#3", {}, {}},
     };
