@@ -18,7 +18,7 @@ std::string Flag(bool value) {
 
 // Reads the account's state for an answer, after the automatic sign-in it may be due.
 Account CurrentState(ScriptCall& call, Account account) {
-    ServiceContext context{call.store(), call.outbox(), call.clock()};
+    ServiceContext& context = call.context();
     if (SignInAutomaticallyIfDue(context, account)) {
         account = call.store().FindAccount(account.name).value_or(account);
     }

@@ -24,6 +24,7 @@ public:
     // unknown name and a wrong password look the same to the caller).
     std::optional<Account> Authenticate() const;
 
+    ServiceContext& context() const { return context_; }
     Store& store() const { return context_.store; }
     SmsOutbox& outbox() const { return context_.outbox; }
     Clock& clock() const { return context_.clock; }

@@ -70,7 +70,8 @@ Service::Service(ServiceOptions options, std::ostream& console)
       console_(console),
       store_(std::make_unique<Store>(options_.database)),
       outbox_(console, options_.outboxFile),
-      context_{*store_, outbox_, clock_},
+      context_{*store_, outbox_, clock_, options_.orderCompletionSeconds},
+      orderWorker_(*store_, clock_),
       scripts_(std::make_unique<httplib::Server>()),
       files_(std::make_unique<httplib::Server>()),
       outside_(std::make_unique<httplib::Server>()) {
@@ -184,10 +185,18 @@ bool Service::Start(std::string& error) {
     WaitUntilRunning(*scripts_);
     WaitUntilRunning(*files_);
     WaitUntilRunning(*outside_);
+    if (options_.completeOrdersInBackground) {
+        orderWorker_.Start();
+    }
     return true;
 }
 
+int Service::CompleteDueOrders() {
+    return velmora::service::CompleteDueOrders(*store_, clock_.now());
+}
+
 void Service::Stop() {
+    orderWorker_.Stop();
     for (httplib::Server* server : {scripts_.get(), files_.get(), outside_.get()}) {
         server->stop();
     }

@@ -36,6 +36,18 @@ bool ReadDelay(const std::string& text, std::map<std::string, int>& delays) {
     return true;
 }
 
+// Whole seconds from 0 to a day.
+bool ReadSeconds(const std::string& text, int& seconds) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+        value > 86400) {
+        return false;
+    }
+    seconds = value;
+    return true;
+}
+
 }  // namespace
 
 std::string DefaultDatabasePath() {
@@ -65,7 +77,9 @@ std::string ServiceUsage() {
            "  --delay SCRIPT=MS    answer SCRIPT (e.g. qiandao.php) only after MS milliseconds,\n"
            "                       as a slow service would (for tests; may be repeated)\n"
            "  --log-requests       print a line when a script request arrives and when it is\n"
-           "                       answered (the script's name only, never its fields)\n";
+           "                       answered (the script's name only, never its fields)\n"
+           "  --complete-after S   complete recharge orders S seconds after they are submitted\n"
+           "                       (default 5; 0 to 86400)\n";
 }
 
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
@@ -105,6 +119,8 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
             ok = !value.empty();
         } else if (name == "--delay") {
             ok = ReadDelay(value, options.answerDelaysMs);
+        } else if (name == "--complete-after") {
+            ok = ReadSeconds(value, options.orderCompletionSeconds);
         } else if (name == "--outbox") {
             options.outboxFile = value;
         } else {

@@ -21,6 +21,11 @@ struct ServiceOptions {
     // One console line when a script request arrives and one when it is answered (the script's
     // name only, never its fields).
     bool logRequests = false;
+    // How long after its submission a recharge order is completed, in seconds.
+    int orderCompletionSeconds = 5;
+    // Whether a worker thread completes due orders while the service runs. Tests turn it off and
+    // complete orders themselves (Service::CompleteDueOrders) on a clock they move.
+    bool completeOrdersInBackground = true;
 };
 
 // The database file used when none is given: $XDG_DATA_HOME/velmora/service.db, or
@@ -28,7 +33,7 @@ struct ServiceOptions {
 std::string DefaultDatabasePath();
 
 // Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay,
-// --log-requests. On a bad
+// --log-requests, --complete-after. On a bad
 // argument `error` says why and no options are returned; --help gives no options and no error.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
                                                   std::string& error);

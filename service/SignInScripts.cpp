@@ -22,7 +22,7 @@ std::string SignIn(ScriptCall& call) {
     }
     const std::string& terminal = call.field(3);
     const bool plainTerminal = !terminal.empty() && terminal.size() <= kTerminalMaxBytes;
-    ServiceContext context{call.store(), call.outbox(), call.clock()};
+    ServiceContext& context = call.context();
     const std::int64_t at = call.now();
     const std::optional<std::int64_t> credit =
         ClaimDailySignIn(context, *account, ManualSignIn, plainTerminal ? terminal : "PC");

@@ -81,7 +81,46 @@ CREATE TABLE IF NOT EXISTS records (
     state TEXT NOT NULL,
     at TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS orders (
+    id INTEGER PRIMARY KEY,
+    order_number TEXT NOT NULL UNIQUE,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    target TEXT NOT NULL,
+    face_value TEXT NOT NULL,
+    price_fen INTEGER NOT NULL CHECK (price_fen > 0),
+    option_text TEXT NOT NULL,
+    extra_text TEXT NOT NULL,
+    state TEXT NOT NULL,
+    submitted_at INTEGER NOT NULL,
+    due_at INTEGER NOT NULL,
+    feedback_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS orders_by_state ON orders (state, due_at);
+CREATE INDEX IF NOT EXISTS orders_by_account ON orders (account_id);
 )sql";
+
+constexpr const char* kOrderColumns =
+    "order_number, account_id, kind, target, face_value, price_fen, option_text, extra_text, "
+    "state, submitted_at, due_at, feedback_at";
+
+Order ReadOrder(const SqliteStatement& row) {
+    Order o;
+    int c = 0;
+    o.number = row.text(c++);
+    o.accountId = row.integer(c++);
+    o.kind = row.text(c++);
+    o.target = row.text(c++);
+    o.faceValue = row.text(c++);
+    o.priceFen = row.integer(c++);
+    o.option = row.text(c++);
+    o.extra = row.text(c++);
+    o.state = row.text(c++);
+    o.submittedAt = row.integer(c++);
+    o.dueAt = row.integer(c++);
+    o.feedbackAt = row.integer(c++);
+    return o;
+}
 
 constexpr const char* kAccountColumns =
     "id, name, password_hash, payment_hash, real_name, mobile, level, funds_fen, frozen_fen, "
@@ -476,6 +515,100 @@ std::vector<AccountRecord> Store::Records(std::int64_t id) {
                            query.text(4), query.text(5)});
     }
     return records;
+}
+
+Store::Placement Store::PlaceOrder(const Order& order, CreditBalances& balances) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    // The check and the move are one statement: the credit can never go below zero.
+    SqliteStatement freeze(db_,
+                           "UPDATE accounts SET credit_fen = credit_fen - ?1, "
+                           "frozen_fen = frozen_fen + ?1 WHERE id = ?2 AND credit_fen >= ?1");
+    freeze.bind(1, order.priceFen).bind(2, order.accountId).execute();
+    if (sqlite3_changes(db_) != 1) {
+        return Placement::InsufficientCredit;
+    }
+    SqliteStatement insert(db_, std::string("INSERT INTO orders (") + kOrderColumns +
+                                    ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+    insert.bind(1, order.number).bind(2, order.accountId).bind(3, order.kind);
+    insert.bind(4, order.target).bind(5, order.faceValue).bind(6, order.priceFen);
+    insert.bind(7, order.option).bind(8, order.extra).bind(9, OrderSubmitted);
+    insert.bind(10, order.submittedAt).bind(11, order.dueAt).bind(12, std::int64_t{0});
+    if (!insert.execute()) {
+        return Placement::NumberTaken;  // rolled back: the credit is as it was
+    }
+    SqliteStatement credit(db_, "SELECT credit_fen, frozen_fen FROM accounts WHERE id = ?");
+    credit.bind(1, order.accountId);
+    if (!credit.step()) {
+        throw std::runtime_error("order placed for a missing account");
+    }
+    balances = {credit.integer(0), credit.integer(1)};
+    transaction.commit();
+    return Placement::Placed;
+}
+
+std::vector<Order> Store::DueOrders(std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_, std::string("SELECT ") + kOrderColumns +
+                                   " FROM orders WHERE state = ? AND due_at <= ? "
+                                   "ORDER BY due_at, id");
+    query.bind(1, OrderSubmitted).bind(2, now);
+    std::vector<Order> orders;
+    while (query.step()) {
+        orders.push_back(ReadOrder(query));
+    }
+    return orders;
+}
+
+bool Store::FinishOrder(std::string_view number, bool delivered, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    // The state moves only away from submitted: a second completion changes nothing.
+    SqliteStatement finish(db_,
+                           "UPDATE orders SET state = ?, feedback_at = ? "
+                           "WHERE order_number = ? AND state = ?");
+    finish.bind(1, delivered ? OrderDone : OrderFailed).bind(2, now).bind(3, number);
+    finish.bind(4, OrderSubmitted).execute();
+    if (sqlite3_changes(db_) != 1) {
+        return false;
+    }
+    SqliteStatement order(db_, "SELECT account_id, price_fen FROM orders WHERE order_number = ?");
+    order.bind(1, number);
+    if (!order.step()) {
+        return false;
+    }
+    const std::int64_t account = order.integer(0);
+    const std::int64_t price = order.integer(1);
+    SqliteStatement release(db_, delivered ? "UPDATE accounts SET frozen_fen = frozen_fen - ?1 "
+                                             "WHERE id = ?2"
+                                           : "UPDATE accounts SET frozen_fen = frozen_fen - ?1, "
+                                             "credit_fen = credit_fen + ?1 WHERE id = ?2");
+    release.bind(1, price).bind(2, account).execute();
+    transaction.commit();
+    return true;
+}
+
+std::optional<Order> Store::FindOrder(std::string_view number) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(
+        db_, std::string("SELECT ") + kOrderColumns + " FROM orders WHERE order_number = ?");
+    query.bind(1, number);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return ReadOrder(query);
+}
+
+std::vector<Order> Store::OrdersOf(std::int64_t accountId) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_, std::string("SELECT ") + kOrderColumns +
+                                   " FROM orders WHERE account_id = ? ORDER BY id");
+    query.bind(1, accountId);
+    std::vector<Order> orders;
+    while (query.step()) {
+        orders.push_back(ReadOrder(query));
+    }
+    return orders;
 }
 
 }  // namespace velmora::service

@@ -78,6 +78,22 @@ public:
     void AddRecord(std::int64_t id, const AccountRecord& record);
     std::vector<AccountRecord> Records(std::int64_t id);
 
+    // Recharge orders. Placing one moves its price from the account's available credit to its
+    // frozen credit and stores the order as submitted, all at once; `balances` then holds the
+    // account's new credit. Nothing changes when the available credit does not cover the price,
+    // nor when the order number is taken already (the caller draws another).
+    enum class Placement { Placed, InsufficientCredit, NumberTaken };
+    Placement PlaceOrder(const Order& order, CreditBalances& balances);
+    // Submitted orders due by `now`, the earliest first.
+    std::vector<Order> DueOrders(std::int64_t now);
+    // Completes a submitted order: delivered, its frozen price is consumed (state done);
+    // refused, the price goes back to the available credit (state failed). The state, the
+    // feedback time and the money change at once, and only while the order is still submitted:
+    // false when it is not (any more), so each order completes once.
+    bool FinishOrder(std::string_view number, bool delivered, std::int64_t now);
+    std::optional<Order> FindOrder(std::string_view number);
+    std::vector<Order> OrdersOf(std::int64_t accountId);
+
 private:
     void CreateSchema();
     void InsertOutbox(std::string_view mobile, std::string_view text, std::int64_t at);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velmora::service {
 
@@ -72,6 +73,34 @@ struct AccountRecord {
     std::int64_t amountFen = 0;
     std::string state;
     std::string at;
+};
+
+// One recharge order as stored. Money in fen, times in seconds since the epoch.
+struct Order {
+    std::string number;  // 16 characters
+    std::int64_t accountId = 0;
+    std::string kind;  // "话费充值", "流量充值", "油卡充值", "腾讯充值", "固话充值"
+    std::string target;
+    std::string faceValue;  // face value, data size, or quantity (Tencent)
+    std::int64_t priceFen = 0;
+    std::string option;  // carrier, company or product name; empty for phone credit
+    std::string extra;   // card holder's mobile, product code or line kind; empty when none
+    std::string state;   // one of the three below
+    std::int64_t submittedAt = 0;
+    std::int64_t dueAt = 0;       // when the service completes it
+    std::int64_t feedbackAt = 0;  // when it was completed; 0 while submitted
+};
+
+// The states of an order: submitted (its price frozen), then done (the frozen price consumed) or
+// failed (the carrier refused it and the price went back to the available credit).
+inline constexpr std::string_view OrderSubmitted = "已提交";
+inline constexpr std::string_view OrderDone = "成功";
+inline constexpr std::string_view OrderFailed = "失败";
+
+// An account's credit points: available, and frozen by submitted orders.
+struct CreditBalances {
+    std::int64_t availableFen = 0;
+    std::int64_t frozenFen = 0;
 };
 
 }  // namespace velmora::service

@@ -23,14 +23,18 @@ TEST(OptionsTest, DefaultsAreLoopbackAndTheFixedPorts) {
     EXPECT_EQ(options->outsidePort, 9580);
     EXPECT_EQ(options->outboxFile, "");
     EXPECT_TRUE(options->seedDemoData);
+    EXPECT_EQ(options->orderCompletionSeconds, 5);
+    EXPECT_TRUE(options->completeOrdersInBackground);
 }
 
 TEST(OptionsTest, EveryOptionIsRead) {
     std::string error;
     const std::optional<ServiceOptions> options =
-        Parse({"--host", "127.0.0.2", "--port", "0", "--file-port", "9522", "--outside-port",
-               "19580", "--db", "/tmp/x.db", "--outbox", "/tmp/sms.txt", "--no-demo", "--delay",
-               "qiandao.php=3000", "--delay", "shuaxin.php=0", "--log-requests"},
+        Parse({"--host",        "127.0.0.2",      "--port",           "0",
+               "--file-port",   "9522",           "--outside-port",   "19580",
+               "--db",          "/tmp/x.db",      "--outbox",         "/tmp/sms.txt",
+               "--no-demo",     "--delay",        "qiandao.php=3000", "--delay",
+               "shuaxin.php=0", "--log-requests", "--complete-after", "0"},
               error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "127.0.0.2");
@@ -43,6 +47,7 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options->answerDelaysMs,
               (std::map<std::string, int>{{"qiandao.php", 3000}, {"shuaxin.php", 0}}));
     EXPECT_TRUE(options->logRequests);
+    EXPECT_EQ(options->orderCompletionSeconds, 0);
 }
 
 TEST(OptionsTest, BadArgumentsAreNamed) {
@@ -58,6 +63,10 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {"--delay", "=5"},
         {"--delay", "qiandao.php=-1"},
         {"--delay", "qiandao.php=2s"},
+        {"--complete-after", "-1"},
+        {"--complete-after", "86401"},
+        {"--complete-after", "5s"},
+        {"--complete-after"},
     };
     for (const auto& arguments : cases) {
         std::string error;

@@ -18,15 +18,20 @@ void ServiceTest::SetUp() {
     outboxFile_ =
         (std::filesystem::temp_directory_path() / ("velmora-outbox-" + RandomToken() + ".txt"))
             .string();
+    service_ = std::make_unique<Service>(TestOptions(), console_);
+    std::string error;
+    ASSERT_TRUE(service_->Start(error)) << error;
+}
+
+ServiceOptions ServiceTest::TestOptions() const {
     ServiceOptions options;
     options.port = 0;
     options.filePort = 0;
     options.outsidePort = 0;
     options.database = ":memory:";
     options.outboxFile = outboxFile_;
-    service_ = std::make_unique<Service>(options, console_);
-    std::string error;
-    ASSERT_TRUE(service_->Start(error)) << error;
+    options.completeOrdersInBackground = false;
+    return options;
 }
 
 void ServiceTest::TearDown() {

@@ -23,6 +23,11 @@ protected:
     Service& service() { return *service_; }
     Store& store() { return service_->store(); }
 
+    // The options of the test's service: free loopback ports, an in-memory database, the outbox
+    // file, and no background completion of recharge orders (tests complete them with
+    // Service::CompleteDueOrders after moving the clock).
+    ServiceOptions TestOptions() const;
+
     std::string scriptUrl(const std::string& script) const;
     std::string fileUrl(const std::string& file) const;
     std::string outsideUrl(const std::string& path) const;
