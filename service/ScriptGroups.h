@@ -11,6 +11,7 @@ void RegisterRegistrationScripts(ScriptRegistry& registry);  // zcyzm, zhuce
 void RegisterRecoveryScripts(ScriptRegistry& registry);      // zhmm (zhyzm is a picture)
 void RegisterSignInScripts(ScriptRegistry& registry);        // qiandao, moshi
 void RegisterAvatarScripts(ScriptRegistry& registry);        // touxiang
+void RegisterRechargeScripts(ScriptRegistry& registry);      // chaxunjinhuojia, chongzhijiekou
 
 inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterAccountScripts(registry);
@@ -18,6 +19,7 @@ inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterRecoveryScripts(registry);
     RegisterSignInScripts(registry);
     RegisterAvatarScripts(registry);
+    RegisterRechargeScripts(registry);
 }
 
 }  // namespace velmora::service
