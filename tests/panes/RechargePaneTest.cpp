@@ -4,6 +4,7 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
+#include "funds/CreditTransferPane.h"
 #include "funds/FundsOverviewPane.h"
 #include "protocol/Gbk.h"
 #include "recharge/DataRechargePage.h"
@@ -413,6 +414,7 @@ TEST_F(RechargePaneTest, ASubmittedOrderSetsTheNewBalancesEverywhereAndCloses) {
     EXPECT_DOUBLE_EQ(account.AvailableCredit, 88.5);
     EXPECT_DOUBLE_EQ(account.FrozenCredit, 11.5);
     EXPECT_EQ(panes().fundsOverview->availableCreditLabel()->text(), QStringLiteral("88.50"));
+    EXPECT_EQ(panes().creditTransfer->creditLabel()->text(), QStringLiteral("88.50"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dialog);
     // The page keeps its number, price and readiness.
