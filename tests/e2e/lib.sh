@@ -163,8 +163,8 @@ log_in() { # user password
   wait_for 10 "$1's personal centre" login_pane_gone
 }
 
-# One signed request to the service, as the client makes it; prints the answer (UTF-8). The
-# fields must be plain ASCII.
+# One signed request to the service, as the client makes it (signed over the UTF-8 text, sent as
+# GBK); prints the answer (UTF-8).
 signed_call() { # script field...
   local script=$1 field
   shift
@@ -173,10 +173,13 @@ signed_call() { # script field...
     message+="#<>#$field"
     plain+="$field"
   done
-  local body="$message#<>#$(printf '%s' "$plain" | md5sum | cut -c1-32)"
+  local body
+  body=$(printf '%s#<>#%s' "$message" "$(printf '%s' "$plain" | md5sum | cut -c1-32)" | iconv -f UTF-8 -t GBK)
+  local length
+  length=$(printf '%s' "$body" | LC_ALL=C wc -c)
   exec 3<>"/dev/tcp/127.0.0.1/$script_port" || return 1
   printf 'POST /%s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
-    "$script" "${#body}" "$body" >&3
+    "$script" "$length" "$body" >&3
   sed '1,/^\r$/d' <&3 | iconv -f GBK -t UTF-8
   exec 3<&-
 }

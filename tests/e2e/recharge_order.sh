@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# A phone-credit order end to end: a demo user opens "综合缴费", types a mobile number, sees the
+# price the service asks, pays it with the payment password in the "支付密码" window, and the
+# service moves the price from the available to the frozen credit; the centre then shows the
+# service's new balance, and a few seconds later the service completes the order.
+# Usage: recharge_order.sh SERVICE CLIENT SCREENSHOT_DIR
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or the accessibility bus is missing.
+set -uo pipefail
+export LC_ALL=C.UTF-8
+
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools
+if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
+  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
+fi
+e2e_begin
+service=$(absolute "$1")
+client=$(absolute "$2")
+screens=$3
+mkdir -p "$screens"
+rm -f "$screens"/*.png
+
+demo=zhuanye01
+demo_password=demo1234
+demo_payment=pay123456
+number=13800138000
+
+e2e_start_accessibility
+e2e_start_service "$service"
+e2e_start_display
+start_client
+wait_for 20 "the main window" main_window_shown
+wait_for 10 "the login pane" login_pane_shown
+log_in "$demo" "$demo_password"
+
+before=$(signed_call shuaxin.php "$demo" "$demo_password")
+case "$before" in *刷新成功*) ;; *) fail "the service does not refresh the demo user: $before" ;; esac
+quote=$(signed_call chaxunjinhuojia.php "$demo" "$demo_password" 话费 "$number" 100)
+[ "$(field "$quote" 1)" = 成功 ] || fail "the service has no price for 100元 to $number: $quote"
+price=$(field "$quote" 2)
+# What the outside mobile-number service says of the number, as the page should show it.
+region=$(/usr/bin/python3 -c '
+import sys, urllib.request
+parts = urllib.request.urlopen(sys.argv[1]).read().decode("gbk").split("|")
+print(parts[1] + " " + parts[2] + "运营商")' "${outside_url}mobinfo.do?mobilenum=$number")
+
+# --- the phone page: the number, then the price the service asks
+click 160 77 # "综合缴费"
+type_into 512 228 "$number"
+wait_for 10 "the number check ($region)" shows "$region"
+wait_for 10 "the price ${price}元" shows "${price}元"
+shot 1-phone-priced 886x477+8+133
+
+# --- the payment dialog
+click 371 533 # the pay button
+wait_for 10 "the payment dialog" window_named '支付密码'
+sleep 0.3
+read -r x y size < <(window_place '支付密码')
+shot 2-payment-dialog "$size+$x+$y"
+type_into $((x + 190)) $((y + 100)) "$demo_payment"
+click $((x + 346)) $((y + 101)) # "支付"
+wait_for 10 "the order confirmation" window_named '成功'
+shot 3-order-submitted 1280x800+0+0
+xdotool key Return
+wait_for 5 "the payment dialog to close" no_window_named '支付密码'
+
+# --- the service took the price from the available credit, and the centre shows it
+after=$(signed_call shuaxin.php "$demo" "$demo_password")
+expected=$(/usr/bin/python3 -c 'import sys; print(f"{float(sys.argv[1]) - float(sys.argv[2]):,.2f}")' \
+  "$(field "$before" 7)" "$price")
+[ "$(amount "$after" 7)" = "$expected" ] ||
+  fail "available credit $(amount "$after" 7) after paying $price from $(amount "$before" 7)"
+click 65 77 # "用户中心"
+wait_for 10 "the new available credit $expected" shows "$expected"
+shot 4-centre-after-order
+
+# --- the service completes the order by itself: the frozen credit goes
+completed() {
+  local now
+  now=$(signed_call shuaxin.php "$demo" "$demo_password")
+  [ "$(amount "$now" 5)" = "$(amount "$before" 5)" ]
+}
+wait_for 30 "the service to complete the order" completed
+
+echo "phone-credit order end to end: passed"
