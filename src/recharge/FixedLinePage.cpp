@@ -1,8 +1,135 @@
 #include "recharge/FixedLinePage.h"
 
+#include "recharge/FaceValueTile.h"
+#include "shell/AccountState.h"
+#include "shell/ClientContext.h"
+#include "ui/HintEdit.h"
+#include "ui/SkinHost.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinPanel.h"
+#include "ui/SkinPictureButton.h"
+#include "ui/SkinRadioButton.h"
+
 namespace velmora {
+namespace {
+
+const QColor kGrey(96, 96, 96);
+const QString kYaHei = QStringLiteral("微软雅黑");
+
+struct Tile {
+    QPoint place;
+    const char* caption;
+    const char* value;
+};
+
+const Tile kTiles[] = {
+    {{135, 145}, "10元", "10"}, {{249, 145}, "20元", "20"},   {{363, 145}, "30元", "30"},
+    {{479, 145}, "50元", "50"}, {{136, 203}, "100元", "100"}, {{249, 203}, "300元", "300"},
+};
+
+}  // namespace
 
 FixedLinePage::FixedLinePage(ClientContext& context, QWidget* parent, QWidget* focusHolder)
-    : RechargePage(context, parent, focusHolder) {}
+    : RechargePage(context, parent, focusHolder) {
+    AddCaption(QPoint(56, 30), QStringLiteral("充值号码："));
+    EditStyle style;
+    style.typingColour = kGrey;
+    style.fontFamily = kYaHei;
+    style.pixelSize = 15;
+    box_ = new HintEdit(this, QRect(144, 28, 410, 30), QStringLiteral("格式：021-88888888"), false,
+                        style);
+    box_->setAccessibleName(QStringLiteral("充值号码"));
+    box_->setMaxLength(20);
+    telecom_ = new SkinRadioButton(this, QRect(136, 74, 80, 16), QStringLiteral("中国电信"), kGrey,
+                                   kYaHei, 13);
+    unicom_ = new SkinRadioButton(this, QRect(243, 74, 77, 16), QStringLiteral("中国联通"), kGrey,
+                                  kYaHei, 13);
+    telecom_->setChecked(true);
+    // The line kinds are a group of their own inside their frame.
+    kindFrame_ = new SkinPanel(this, QRect(134, 100, 192, 24), QColor(255, 255, 255),
+                               QColor(226, 226, 226), 0);
+    landline_ = new SkinRadioButton(kindFrame_, QRect(2, 5, 80, 16), QStringLiteral("固话充值"),
+                                    kGrey, kYaHei, 13);
+    broadband_ = new SkinRadioButton(kindFrame_, QRect(109, 5, 80, 16), QStringLiteral("宽带充值"),
+                                     kGrey, kYaHei, 13);
+    landline_->setChecked(true);
+
+    AddCaption(QPoint(56, 144), QStringLiteral("充值金额："));
+    tiles_ = new FaceValueTileGroup(this);
+    for (const Tile& tile : kTiles) {
+        tiles_->add(new FaceValueTile(this, tile.place, QString::fromUtf8(tile.caption)),
+                    QString::fromUtf8(tile.value));
+    }
+    AddPriceRow(QStringLiteral("98.50-100.00元"), QPoint(56, 267), QRect(135, 263, 208, 32),
+                QPoint(133, 312));
+
+    // Any typing forgets the price; the next choice asks again.
+    connect(box_, &QLineEdit::textChanged, this, [this] { ResetPrice(); });
+    connect(tiles_, &FaceValueTileGroup::chosen, this, [this](const QString& value) {
+        faceValue_ = value;
+        SelectFixedLineFaceValue(value);
+    });
+    host()->onClick([this](SkinControl& control) { OnClick(control); });
+    // The line-kind frame has clicks of its own.
+    (new SkinHost(kindFrame_))->onClick([this](SkinControl& control) { OnClick(control); });
+}
+
+void FixedLinePage::OnClick(SkinControl& control) {
+    if (&control == telecom_) {
+        ChooseCarrier(QStringLiteral("电信"));
+    } else if (&control == unicom_) {
+        ChooseCarrier(QStringLiteral("联通"));
+    } else if (&control == landline_) {
+        ChooseLineKind(QStringLiteral("固话"));
+    } else if (&control == broadband_) {
+        ChooseLineKind(QStringLiteral("宽带"));
+    } else if (&control == payButton()) {
+        Pay();
+    }
+}
+
+void FixedLinePage::SelectFixedLineFaceValue(const QString& value) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    tiles_->Mark(value);
+    if (box_->isEmptyOrHint()) {
+        box_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    MoveFocusToHolder();
+    // A network failure leaves this page's pay button as it is; the flag still blocks paying.
+    RunPriceQuery(PriceQueryKind::FixedLine, {carrier_, faceValue_, box_->value()}, false);
+}
+
+void FixedLinePage::ChooseCarrier(const QString& carrier) {
+    telecom_->setChecked(carrier == QStringLiteral("电信"));
+    unicom_->setChecked(carrier == QStringLiteral("联通"));
+    carrier_ = carrier;
+    SelectFixedLineFaceValue(QString::number(faceValue_.toInt()));
+}
+
+void FixedLinePage::ChooseLineKind(const QString& kind) {
+    landline_->setChecked(kind == QStringLiteral("固话"));
+    broadband_->setChecked(kind == QStringLiteral("宽带"));
+    kind_ = kind;
+    SelectFixedLineFaceValue(QString::number(faceValue_.toInt()));
+}
+
+void FixedLinePage::Pay() {
+    if (!context().account.LoggedIn || !priceReady()) {
+        return;
+    }
+    number_ = box_->value();
+    StartPaidOrder(context(), OrderKind::FixedLine, ShownPrice(), payButton());
+}
+
+void FixedLinePage::FillOrder(PendingOrder& order) const {
+    RechargePage::FillOrder(order);
+    order.target = number_;
+    order.faceValue = faceValue_;
+    order.option = carrier_;
+    order.extra = kind_;
+}
 
 }  // namespace velmora

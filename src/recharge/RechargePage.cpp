@@ -49,15 +49,16 @@ HintEdit* RechargePage::AddNumberBox(const QRect& place, const QString& hint) {
     return box;
 }
 
-void RechargePage::AddPriceRow(const QString& samplePrice) {
-    AddCaption(QPoint(56, 282), QStringLiteral("充值价格："));
-    price_ = new SkinLabel(this, QRect(135, 278, 208, 32), samplePrice, kPriceColour, kFace, 20);
+void RechargePage::AddPriceRow(const QString& samplePrice, const QPoint& caption,
+                               const QRect& label, const QPoint& pay) {
+    AddCaption(caption, QStringLiteral("充值价格："));
+    price_ = new SkinLabel(this, label, samplePrice, kPriceColour, kFace, 20);
     price_->setBold(true);
     PictureButtonStyle style =
         ImageButtonStyle(QStringLiteral(":/client/recharge/pay"), kPayButtonSize);
     style.disabled =
         RenderArtworkImage(QStringLiteral(":/client/recharge/pay_disabled.svg"), kPayButtonSize);
-    pay_ = new SkinPictureButton(this, QRect(QPoint(133, 327), kPayButtonSize), QString(), style);
+    pay_ = new SkinPictureButton(this, QRect(pay, kPayButtonSize), QString(), style);
     pay_->setAccessibleName(QStringLiteral("立即充值"));
     pay_->setEnabled(false);
 }
@@ -77,6 +78,13 @@ double RechargePage::ShownPrice() const {
         return 0;
     }
     return PriceFromLabel(price_->text()).value_or(0);
+}
+
+void RechargePage::ResetPrice() {
+    if (price_ != nullptr) {
+        price_->setText(QStringLiteral("--"));
+    }
+    ForgetPrice();
 }
 
 void RechargePage::ForgetPrice() {

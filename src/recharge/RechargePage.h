@@ -41,9 +41,10 @@ protected:
     SkinLabel* AddCaption(const QPoint& place, const QString& text);
     // A number box in the page's look: black typing over the grey hint.
     HintEdit* AddNumberBox(const QRect& place, const QString& hint);
-    // "充值价格：" with the price label (showing `samplePrice` until the first answer) and the
-    // pay button below it.
-    void AddPriceRow(const QString& samplePrice);
+    // "充值价格：" at `caption`, the price label at `label` (showing `samplePrice` until the
+    // first answer) and the 143 × 43 pay button at `pay`.
+    void AddPriceRow(const QString& samplePrice, const QPoint& caption = {56, 282},
+                     const QRect& label = {135, 278, 208, 32}, const QPoint& pay = {133, 327});
 
     // Sends the page's price query and applies the answer: a price makes the page payable (and
     // `OnPriced` runs), a refusal shows "--" and its message and makes it unpayable, a network
@@ -54,6 +55,8 @@ protected:
     virtual void OnPriced() {}
     // Makes the page unpayable: the price is no longer known, the pay button is disabled.
     void ForgetPrice();
+    // The same, and the price label shows "--".
+    void ResetPrice();
     void SetPriceReady(bool ready) { priceReady_ = ready; }
     // The price the label shows, as the pay button charges it.
     double ShownPrice() const;
