@@ -53,6 +53,7 @@ GameCardPane::GameCardPane(ClientContext& context, QWidget* parent, const QRect&
     for (int i = 0; i < names.size() && i < Rows * Columns; ++i) {
         auto* item = new QTableWidgetItem(names.at(i));
         item->setTextAlignment(Qt::AlignCenter);
+        item->setToolTip(names.at(i));  // a long name shows whole under the pointer
         grid_->setItem(i / Columns, i % Columns, item);
     }
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { OnProductDoubleClicked(); });
