@@ -21,7 +21,7 @@ struct PriceVerdict {
     enum class Outcome {
         Priced,        // "成功" with a price: the page becomes payable at `price`
         Refused,       // the page's refusal: "--", not payable, `message` unless it is empty
-        Unrecognised,  // an answer no rule names: nothing changes, nothing is shown
+        Unrecognised,  // an answer no rule names: nothing is shown, the price is forgotten
     };
     Outcome outcome = Outcome::Unrecognised;
     QString price;  // as the service wrote it, shown followed by "元"

@@ -130,6 +130,9 @@ void RechargePage::RunPriceQuery(PriceQueryKind kind, const QStringList& pageFie
             ForgetPrice();
             return;
         case PriceVerdict::Outcome::Unrecognised:
+            // Nothing to tell, but the price shown was for the previous choice: it must not
+            // be charged for this one.
+            ResetPrice();
             return;
     }
 }

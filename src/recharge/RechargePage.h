@@ -49,7 +49,8 @@ protected:
     // Sends the page's price query and applies the answer: a price makes the page payable (and
     // `OnPriced` runs), a refusal shows "--" and its message and makes it unpayable, a network
     // failure makes it unpayable (leaving the pay button as it is unless
-    // `disableOnNetworkFailure`), and an answer no rule names changes nothing.
+    // `disableOnNetworkFailure`), and an answer no rule names shows nothing but makes the page
+    // unpayable with "--", since the price shown belonged to the previous choice.
     void RunPriceQuery(PriceQueryKind kind, const QStringList& pageFields,
                        bool disableOnNetworkFailure = true);
     virtual void OnPriced() {}
