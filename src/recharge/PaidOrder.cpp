@@ -15,19 +15,6 @@
 namespace velmora {
 namespace {
 
-// A field that holds a finite number and nothing else.
-std::optional<double> StrictNumber(const ServerResponse& answer, std::size_t field) {
-    if (field > answer.fieldCount()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double value = QString::fromStdString(answer.field(field)).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 QString RefusalText(const QString& kind) {
     if (kind == OrderKind::Fuel) {
         return QStringLiteral("地区维护或库存不足，暂不能充值 错误代码：");
@@ -39,6 +26,18 @@ QString RefusalText(const QString& kind) {
 }
 
 }  // namespace
+
+std::optional<double> AmountField(const ServerResponse& answer, std::size_t number) {
+    if (number > answer.fieldCount()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QString::fromStdString(answer.field(number)).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 bool IsRechargeKind(const QString& kind) {
     return kind == OrderKind::Phone || kind == OrderKind::Data || kind == OrderKind::Fuel ||
@@ -86,8 +85,8 @@ RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& an
     if (first == "成功") {
         verdict.outcome = RechargeVerdict::Outcome::Submitted;
         verdict.message = QStringLiteral("订单提交成功，等待充值");
-        verdict.availableCredit = StrictNumber(answer, 2);
-        verdict.frozenCredit = StrictNumber(answer, 3);
+        verdict.availableCredit = AmountField(answer, 2);
+        verdict.frozenCredit = AmountField(answer, 3);
     } else if (first == "错误") {
         verdict.outcome = RechargeVerdict::Outcome::Refused;
         verdict.message = RefusalText(kind) + QString::fromStdString(answer.field(2));

@@ -5,6 +5,11 @@
 #include <QImage>
 #include <QScreen>
 
+#include "queries/EnterpriseQueryPage.h"
+#include "queries/IdCardQueryPage.h"
+#include "queries/ThreeElementQueryPage.h"
+#include "queries/VerificationPane.h"
+#include "queries/VerificationResults.h"
 #include "recharge/RechargePane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
@@ -103,6 +108,10 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, QWidget* ow
         }
         amount_->setText(OrderPriceText(order_.price) + QStringLiteral("元"));
     } else {
+        if (VerificationPane* queries = context_.panes.verification;
+            queries != nullptr && queries->isVisible()) {
+            queries->FillOrder(order_);
+        }
         amount_->setText(QStringLiteral("2元"));
     }
     host_->onClick([this](SkinControl& control) { OnClick(control); });
@@ -129,6 +138,17 @@ void PaymentPasswordDialog::Submit() {
     }
     if (IsRechargeKind(order_.kind)) {
         SubmitRecharge(password_->value());
+    } else {
+        SubmitVerification(password_->value());
+    }
+}
+
+void PaymentPasswordDialog::RefusePassword() {
+    QPointer<PaymentPasswordDialog> self(this);
+    Warn(QStringLiteral("支付密码错误,请重新输入"));
+    if (self) {
+        password_->clearToHint();
+        password_->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -164,16 +184,81 @@ void PaymentPasswordDialog::SubmitRecharge(const QString& paymentPassword) {
             }
             return;
         case RechargeVerdict::Outcome::WrongPassword:
-            Warn(verdict.message);
-            if (self) {
-                password_->clearToHint();
-                password_->setFocus(Qt::OtherFocusReason);
-            }
+            RefusePassword();
             return;
         case RechargeVerdict::Outcome::Refused:
         case RechargeVerdict::Outcome::Other:
             Warn(verdict.message);
             return;
+    }
+}
+
+void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
+    AccountState& account = context_.account;
+    const QStringList fields =
+        VerificationFields(order_, account.UserName, account.LoginPassword, paymentPassword);
+    QPointer<PaymentPasswordDialog> self(this);
+    pay_->setEnabled(false);
+    const std::optional<ServerResponse> answer =
+        CallScript(context_, QStringLiteral("bianminchaxun.php"), fields);
+    if (!self) {
+        return;
+    }
+    pay_->setEnabled(true);
+    if (!answer) {
+        return;
+    }
+    if (answer->is("失败")) {
+        RefusePassword();
+        return;
+    }
+    const QString first = QString::fromStdString(answer->field(1));
+    if (first == QStringLiteral("查询失败")) {
+        context_.prompter.SkinMessage(
+            VerificationFailureText(order_.kind) + QString::fromStdString(answer->field(2)),
+            MessageButtons::Ok, QStringLiteral("本次查询不扣费"), MessageIcon::Warning);
+        return;
+    }
+    VerificationPane* queries = context_.panes.verification;
+    if (order_.kind == OrderKind::IdCard) {
+        if (first == QStringLiteral("一致")) {
+            if (queries != nullptr) {
+                queries->idCardPage()->ShowCheckResult(
+                    first, DecodeIdPhoto(QString::fromStdString(answer->field(2))));
+            }
+            if (const std::optional<double> credit = AmountField(*answer, 3)) {
+                account.AvailableCredit = *credit;
+            }
+            ApplyAccountState(context_);
+        } else if (first == QStringLiteral("不一致") || first == QStringLiteral("无此身份证号码")) {
+            if (queries != nullptr) {
+                queries->idCardPage()->ShowCheckResult(first, {});
+            }
+        } else {
+            // Not an answer of this check: said as it came, and the dialog stays.
+            Warn(QString::fromStdString(answer->text()));
+            return;
+        }
+        close();
+        return;
+    }
+    if (queries != nullptr) {
+        if (order_.kind == OrderKind::Mobile) {
+            queries->mobilePage()->ShowResult(first);
+        } else if (order_.kind == OrderKind::BankCard) {
+            queries->bankCardPage()->ShowResult(first);
+        } else if (order_.kind == OrderKind::Enterprise) {
+            queries->enterprisePage()->ShowResult(first);
+        }
+    }
+    if (const std::optional<double> credit = AmountField(*answer, 2)) {
+        account.AvailableCredit = *credit;
+    }
+    context_.prompter.SystemMessage(QStringLiteral("信息查询成功"), QStringLiteral("成功"),
+                                    SystemIcon::Information);
+    ApplyAccountState(context_);
+    if (self) {
+        close();
     }
 }
 

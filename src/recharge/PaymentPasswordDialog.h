@@ -42,6 +42,9 @@ private:
     PaymentPasswordDialog(ClientContext& context, QWidget* owner, const QString& kind);
     void OnClick(const SkinControl& control);
     void SubmitRecharge(const QString& paymentPassword);
+    void SubmitVerification(const QString& paymentPassword);
+    // The answer "失败": the payment password was wrong; the box is emptied for another try.
+    void RefusePassword();
     void Warn(const QString& text);
 
     ClientContext& context_;

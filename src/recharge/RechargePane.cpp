@@ -55,10 +55,11 @@ RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect&
     side.colour = kPlainColour;
     side.selectedColour = kSelectedColour;
     side.fontFamily = QStringLiteral("微软雅黑");
-    side.pixelSize = 15;
-    side.selectedPixelSize = 16;
     side.effect = TextEffect::Halo;
     for (int n = 1; n <= SideButtonCount; ++n) {
+        // The first button's caption is a size larger than the others', whichever is chosen.
+        side.pixelSize = n == 1 ? 16 : 15;
+        side.selectedPixelSize = side.pixelSize;
         const SideEntry& entry = kSideEntries[n - 1];
         auto* button = new SkinNavButton(sideBar_, QRect(0, 50 * (n - 1), 154, 50),
                                          QString::fromUtf8(entry.caption), side);
