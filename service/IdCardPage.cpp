@@ -153,41 +153,68 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
-std::optional<IdCardFacts> ReadIdNumber(std::string_view number) {
+// What the digits of a well-formed number say, before its region is looked up.
+struct IdParts {
     int year = 0;
     int month = 0;
     int day = 0;
     char sexDigit = 0;
+};
+
+// The parts of a number of the right shape whose birth date is real and (18 characters) whose
+// check character is right; none otherwise.
+std::optional<IdParts> ReadIdParts(std::string_view number) {
+    if (!HasIdNumberShape(number)) {
+        return std::nullopt;
+    }
+    IdParts parts;
     if (number.size() == 18) {
-        const std::string_view first17 = number.substr(0, 17);
         const char last = number[17] == 'x' ? 'X' : number[17];
-        if (!AllDigits(first17) || CheckCharacter(first17) != last) {
+        if (CheckCharacter(number.substr(0, 17)) != last) {
             return std::nullopt;
         }
-        year = Number(number.substr(6, 4));
-        month = Number(number.substr(10, 2));
-        day = Number(number.substr(12, 2));
-        sexDigit = number[16];
-    } else if (number.size() == 15) {
-        if (!AllDigits(number)) {
-            return std::nullopt;
-        }
-        year = 1900 + Number(number.substr(6, 2));
-        month = Number(number.substr(8, 2));
-        day = Number(number.substr(10, 2));
-        sexDigit = number[14];
+        parts.year = Number(number.substr(6, 4));
+        parts.month = Number(number.substr(10, 2));
+        parts.day = Number(number.substr(12, 2));
+        parts.sexDigit = number[16];
     } else {
+        parts.year = 1900 + Number(number.substr(6, 2));
+        parts.month = Number(number.substr(8, 2));
+        parts.day = Number(number.substr(10, 2));
+        parts.sexDigit = number[14];
+    }
+    if (!IsRealDate(parts.year, parts.month, parts.day)) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool HasIdNumberShape(std::string_view number) {
+    if (number.size() == 15) {
+        return AllDigits(number);
+    }
+    return number.size() == 18 && AllDigits(number.substr(0, 17)) &&
+           (AllDigits(number.substr(17)) || number[17] == 'X' || number[17] == 'x');
+}
+
+bool IsIssuableIdNumber(std::string_view number) {
+    return ReadIdParts(number).has_value();
+}
+
+std::optional<IdCardFacts> ReadIdNumber(std::string_view number) {
+    const std::optional<IdParts> parts = ReadIdParts(number);
+    if (!parts) {
         return std::nullopt;
     }
     const std::string_view place = RegionOf(number.substr(0, 6));
-    if (place.empty() || !IsRealDate(year, month, day)) {
+    if (place.empty()) {
         return std::nullopt;
     }
     char birth[32];
-    std::snprintf(birth, sizeof birth, "%04d年%02d月%02d日", year, month, day);
-    return IdCardFacts{(sexDigit - '0') % 2 == 1 ? "男" : "女", birth, std::string(place)};
+    std::snprintf(birth, sizeof birth, "%04d年%02d月%02d日", parts->year, parts->month, parts->day);
+    return IdCardFacts{(parts->sexDigit - '0') % 2 == 1 ? "男" : "女", birth, std::string(place)};
 }
 
 std::string IdCardPageHtml(std::string_view number) {
