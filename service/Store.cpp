@@ -96,6 +96,18 @@ CREATE TABLE IF NOT EXISTS orders (
     due_at INTEGER NOT NULL,
     feedback_at INTEGER NOT NULL DEFAULT 0
 );
+CREATE TABLE IF NOT EXISTS queries (
+    id INTEGER PRIMARY KEY,
+    query_number TEXT NOT NULL UNIQUE,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    person_name TEXT NOT NULL,
+    id_number TEXT NOT NULL,
+    detail TEXT NOT NULL,
+    price_fen INTEGER NOT NULL CHECK (price_fen > 0),
+    at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS queries_by_account ON queries (account_id);
 CREATE INDEX IF NOT EXISTS orders_by_state ON orders (state, due_at);
 CREATE INDEX IF NOT EXISTS orders_by_account ON orders (account_id);
 )sql";
@@ -609,6 +621,50 @@ std::vector<Order> Store::OrdersOf(std::int64_t accountId) {
         orders.push_back(ReadOrder(query));
     }
     return orders;
+}
+
+Store::Charge Store::ChargeQuery(const QueryRecord& query, std::int64_t& availableFen) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    // The check and the charge are one statement: the credit can never go below zero.
+    SqliteStatement charge(db_,
+                           "UPDATE accounts SET credit_fen = credit_fen - ?1 "
+                           "WHERE id = ?2 AND credit_fen >= ?1");
+    charge.bind(1, query.priceFen).bind(2, query.accountId).execute();
+    if (sqlite3_changes(db_) != 1) {
+        return Charge::InsufficientCredit;
+    }
+    SqliteStatement insert(db_,
+                           "INSERT INTO queries (query_number, account_id, kind, person_name, "
+                           "id_number, detail, price_fen, at) VALUES (?,?,?,?,?,?,?,?)");
+    insert.bind(1, query.number).bind(2, query.accountId).bind(3, query.kind);
+    insert.bind(4, query.personName).bind(5, query.idNumber).bind(6, query.detail);
+    insert.bind(7, query.priceFen).bind(8, query.at);
+    if (!insert.execute()) {
+        return Charge::NumberTaken;  // rolled back: the credit is as it was
+    }
+    SqliteStatement credit(db_, "SELECT credit_fen FROM accounts WHERE id = ?");
+    credit.bind(1, query.accountId);
+    if (!credit.step()) {
+        throw std::runtime_error("query charged to a missing account");
+    }
+    availableFen = credit.integer(0);
+    transaction.commit();
+    return Charge::Charged;
+}
+
+std::vector<QueryRecord> Store::QueriesOf(std::int64_t accountId) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_,
+                          "SELECT query_number, account_id, kind, person_name, id_number, detail, "
+                          "price_fen, at FROM queries WHERE account_id = ? ORDER BY id");
+    query.bind(1, accountId);
+    std::vector<QueryRecord> queries;
+    while (query.step()) {
+        queries.push_back({query.text(0), query.integer(1), query.text(2), query.text(3),
+                           query.text(4), query.text(5), query.integer(6), query.integer(7)});
+    }
+    return queries;
 }
 
 }  // namespace velmora::service

@@ -14,9 +14,9 @@
 namespace velmora::service {
 
 // Everything the service keeps, in one SQLite database: accounts, sign-ins, SMS codes, picture
-// code sessions, the SMS outbox, avatars and account records. One connection serves every
-// thread; each operation holds the store's lock, and every change that must not be seen half
-// done (a balance, a code, a password reset) runs in one transaction.
+// code sessions, the SMS outbox, avatars, account records, recharge orders and paid queries. One
+// connection serves every thread; each operation holds the store's lock, and every change that must
+// not be seen half done (a balance, a code, a password reset) runs in one transaction.
 class Store {
 public:
     // `path` is a database file (created when missing) or ":memory:".
@@ -93,6 +93,14 @@ public:
     bool FinishOrder(std::string_view number, bool delivered, std::int64_t now);
     std::optional<Order> FindOrder(std::string_view number);
     std::vector<Order> OrdersOf(std::int64_t accountId);
+
+    // Paid verification queries. Charging one takes its price from the account's available credit
+    // and stores the query, all at once; `availableFen` then holds the account's new available
+    // credit. Nothing changes when the credit does not cover the price, nor when the query
+    // number is taken already (the caller draws another).
+    enum class Charge { Charged, InsufficientCredit, NumberTaken };
+    Charge ChargeQuery(const QueryRecord& query, std::int64_t& availableFen);
+    std::vector<QueryRecord> QueriesOf(std::int64_t accountId);
 
 private:
     void CreateSchema();

@@ -97,6 +97,20 @@ inline constexpr std::string_view OrderSubmitted = "已提交";
 inline constexpr std::string_view OrderDone = "成功";
 inline constexpr std::string_view OrderFailed = "失败";
 
+// One charged verification query as kept: who asked which kind of check, when, and what it cost.
+// The inputs are kept masked only, and the result never: the client tells its users that the
+// service keeps the charge of a query, not what it found.
+struct QueryRecord {
+    std::string number;  // 16 characters, like an order number
+    std::int64_t accountId = 0;
+    std::string kind;  // "身份证查询", "手机号查询", "银行卡查询" or "企业工商查询"
+    std::string personName;  // masked ("李**"); empty for enterprise queries
+    std::string idNumber;    // masked ("110105********0034"); empty for enterprise queries
+    std::string detail;      // masked mobile, bank card or enterprise key; empty for ID checks
+    std::int64_t priceFen = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+};
+
 // An account's credit points: available, and frozen by submitted orders.
 struct CreditBalances {
     std::int64_t availableFen = 0;
