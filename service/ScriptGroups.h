@@ -12,6 +12,7 @@ void RegisterRecoveryScripts(ScriptRegistry& registry);      // zhmm (zhyzm is a
 void RegisterSignInScripts(ScriptRegistry& registry);        // qiandao, moshi
 void RegisterAvatarScripts(ScriptRegistry& registry);        // touxiang
 void RegisterRechargeScripts(ScriptRegistry& registry);      // chaxunjinhuojia, chongzhijiekou
+void RegisterQueryScripts(ScriptRegistry& registry);         // bianminchaxun
 
 inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterAccountScripts(registry);
@@ -20,6 +21,7 @@ inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterSignInScripts(registry);
     RegisterAvatarScripts(registry);
     RegisterRechargeScripts(registry);
+    RegisterQueryScripts(registry);
 }
 
 }  // namespace velmora::service
