@@ -242,6 +242,13 @@ void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
         close();
         return;
     }
+    // A result comes with the credit left after its charge; an answer without one is a refusal
+    // of the service's own ("登录失败" …), said as it came, never shown as a result.
+    const std::optional<double> credit = AmountField(*answer, 2);
+    if (!credit) {
+        Warn(QString::fromStdString(answer->text()));
+        return;
+    }
     if (queries != nullptr) {
         if (order_.kind == OrderKind::Mobile) {
             queries->mobilePage()->ShowResult(first);
@@ -251,9 +258,7 @@ void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
             queries->enterprisePage()->ShowResult(first);
         }
     }
-    if (const std::optional<double> credit = AmountField(*answer, 2)) {
-        account.AvailableCredit = *credit;
-    }
+    account.AvailableCredit = *credit;
     context_.prompter.SystemMessage(QStringLiteral("信息查询成功"), QStringLiteral("成功"),
                                     SystemIcon::Information);
     ApplyAccountState(context_);
