@@ -195,3 +195,15 @@ field() { # answer n
 shows() { # text
   /usr/bin/python3 "$e2e_here/../ui/atspi_dump.py" Velmora 5 2>/dev/null | grep -qF "| $1 |"
 }
+
+# Pays in the open "支付密码" window with the given payment password; the screenshot of the
+# window is named $1. The caller waits for what the payment leads to.
+pay_in_dialog() { # screenshot payment-password
+  wait_for 10 "the payment dialog" window_named '支付密码'
+  sleep 0.3
+  local x y size
+  read -r x y size < <(window_place '支付密码')
+  shot "$1" "$size+$x+$y"
+  type_into $((x + 190)) $((y + 100)) "$2"
+  click $((x + 346)) $((y + 101)) # "支付"
+}

@@ -55,13 +55,7 @@ shot 1-phone-priced 886x477+8+133
 # --- the payment dialog
 # Pays in the open payment dialog and waits for the confirmation; the screenshot is named $1.
 confirm_payment() { # name
-  wait_for 10 "the payment dialog" window_named '支付密码'
-  sleep 0.3
-  local x y size
-  read -r x y size < <(window_place '支付密码')
-  shot "$1" "$size+$x+$y"
-  type_into $((x + 190)) $((y + 100)) "$demo_payment"
-  click $((x + 346)) $((y + 101)) # "支付"
+  pay_in_dialog "$1" "$demo_payment"
   wait_for 10 "the order confirmation" window_named '成功'
 }
 click 371 533 # the pay button
