@@ -44,6 +44,14 @@ void FaceValueTile::paintEvent(QPaintEvent*) {
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
+FaceValueTileGroup::FaceValueTileGroup(QWidget* page, std::span<const TilePlace> places)
+    : QObject(page) {
+    for (const TilePlace& tile : places) {
+        add(new FaceValueTile(page, tile.place, QString::fromUtf8(tile.caption)),
+            QString::fromUtf8(tile.value));
+    }
+}
+
 FaceValueTile* FaceValueTileGroup::add(FaceValueTile* tile, const QString& value) {
     tiles_.emplace_back(tile, value);
     connect(tile, &SkinControl::clicked, this, [this, value] { emit chosen(value); });

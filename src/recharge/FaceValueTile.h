@@ -7,9 +7,18 @@
 
 #include "ui/SkinControl.h"
 
+#include <span>
+
 namespace velmora {
 
 class SkinLabel;
+
+// Where a page puts one of its tiles, its caption and the value it stands for.
+struct TilePlace {
+    QPoint place;
+    const char* caption;
+    const char* value;
+};
 
 // One face value of a recharge page: a 96 × 36 frame with its caption inside. A click on the
 // frame or on the caption chooses it. The frame is red and two pixels wide while the tile is
@@ -39,6 +48,8 @@ class FaceValueTileGroup : public QObject {
     Q_OBJECT
 public:
     explicit FaceValueTileGroup(QObject* parent) : QObject(parent) {}
+    // A group of the tiles laid out on `page`, in order.
+    FaceValueTileGroup(QWidget* page, std::span<const TilePlace> places);
 
     FaceValueTile* add(FaceValueTile* tile, const QString& value);
     void Mark(const QString& value);

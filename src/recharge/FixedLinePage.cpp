@@ -16,13 +16,7 @@ namespace {
 const QColor kGrey(96, 96, 96);
 const QString kYaHei = QStringLiteral("微软雅黑");
 
-struct Tile {
-    QPoint place;
-    const char* caption;
-    const char* value;
-};
-
-const Tile kTiles[] = {
+const TilePlace kTiles[] = {
     {{135, 145}, "10元", "10"}, {{249, 145}, "20元", "20"},   {{363, 145}, "30元", "30"},
     {{479, 145}, "50元", "50"}, {{136, 203}, "100元", "100"}, {{249, 203}, "300元", "300"},
 };
@@ -55,11 +49,7 @@ FixedLinePage::FixedLinePage(ClientContext& context, QWidget* parent, QWidget* f
     landline_->setChecked(true);
 
     AddCaption(QPoint(56, 144), QStringLiteral("充值金额："));
-    tiles_ = new FaceValueTileGroup(this);
-    for (const Tile& tile : kTiles) {
-        tiles_->add(new FaceValueTile(this, tile.place, QString::fromUtf8(tile.caption)),
-                    QString::fromUtf8(tile.value));
-    }
+    tiles_ = new FaceValueTileGroup(this, kTiles);
     AddPriceRow(QStringLiteral("98.50-100.00元"), QPoint(56, 267), QRect(135, 263, 208, 32),
                 QPoint(133, 312));
 

@@ -18,13 +18,7 @@ const QString kSinopec = QStringLiteral("中国石化");
 const QColor kGrey(96, 96, 96);
 const QString kYaHei = QStringLiteral("微软雅黑");
 
-struct Tile {
-    QPoint place;
-    const char* caption;
-    const char* value;
-};
-
-const Tile kTiles[] = {
+const TilePlace kTiles[] = {
     {{135, 109}, "50元", "50"},   {{250, 109}, "100元", "100"},   {{365, 109}, "200元", "200"},
     {{480, 109}, "500元", "500"}, {{480, 170}, "1000元", "1000"},
 };
@@ -59,11 +53,7 @@ FuelCardPage::FuelCardPage(ClientContext& context, QWidget* parent, QWidget* foc
     petroChina_->setChecked(true);
 
     AddCaption(QPoint(56, 108), QStringLiteral("充值金额："));
-    tiles_ = new FaceValueTileGroup(this);
-    for (const Tile& tile : kTiles) {
-        tiles_->add(new FaceValueTile(this, tile.place, QString::fromUtf8(tile.caption)),
-                    QString::fromUtf8(tile.value));
-    }
+    tiles_ = new FaceValueTileGroup(this, kTiles);
     tiles_->tile(QStringLiteral("1000"))->hide();
 
     AddCaption(QPoint(56, 174), QStringLiteral("手机号码："));

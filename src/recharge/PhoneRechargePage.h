@@ -1,16 +1,14 @@
 #pragma once
 
-#include "recharge/RechargePage.h"
+#include "recharge/MobileRechargePage.h"
 
 namespace velmora {
 
-class FaceValueTileGroup;
 class SkinComboBox;
 
-// "手机充值": phone credit for a mobile number. The number is checked with the outside
-// mobile-number service as soon as it has 11 characters; a face value (a tile or a small value
-// from the list) then asks the service for its price.
-class PhoneRechargePage : public RechargePage {
+// "手机充值": phone credit for a mobile number, by tile or by a small value from the list. The
+// number check makes the pay button available at once; the price follows.
+class PhoneRechargePage : public MobileRechargePage {
     Q_OBJECT
 public:
     PhoneRechargePage(ClientContext& context, QWidget* parent, QWidget* focusHolder);
@@ -20,32 +18,18 @@ public:
     // Sends the price query of the current number and face value; without a checked number the
     // focus goes to the number box instead.
     void PhonePriceQuery();
-    // The pay button's action.
-    void Pay();
 
-    void FillOrder(PendingOrder& order) const override;
-
-    QString PhoneFaceValue() const { return faceValue_; }
-    bool PhoneNumberChecked() const { return numberChecked_; }
+    QString PhoneFaceValue() const { return faceValue(); }
+    bool PhoneNumberChecked() const { return numberChecked(); }
     bool PhonePriceReady() const { return priceReady(); }
-
-    HintEdit* numberBox() const { return number_; }
-    SkinLabel* regionLabel() const { return region_; }
-    FaceValueTileGroup* tiles() const { return tiles_; }
     SkinComboBox* smallValues() const { return smallValues_; }
 
 private:
-    void OnNumberChanged();
-    void OnTileChosen(const QString& value);
+    void OnNumberChecked(const MobileNumberInfo& info) override;
+    void OnTileChosen(const QString& value) override;
     void OnSmallValueChosen(int index);
-    void OnPriced() override;
 
-    HintEdit* number_ = nullptr;
-    SkinLabel* region_ = nullptr;
-    FaceValueTileGroup* tiles_ = nullptr;
     SkinComboBox* smallValues_ = nullptr;
-    QString faceValue_ = QStringLiteral("100");
-    bool numberChecked_ = false;
 };
 
 }  // namespace velmora
