@@ -33,9 +33,6 @@ constexpr std::string_view kQueryFailedWord = "查询失败";
 constexpr std::string_view kMatchWord = "一致";
 constexpr std::string_view kMismatchWord = "不一致";
 constexpr std::string_view kNoSuchIdWord = "无此身份证号码";
-constexpr std::string_view kLoginFailedWord = "登录失败";
-constexpr std::string_view kWrongPaymentWord = "失败";
-constexpr std::string_view kUnknownKindWord = "参数错误";
 constexpr std::string_view kNoCreditText = "信用点账户余额不足";
 
 // Drawing a new query number again after a clash (see the recharge orders).
@@ -275,19 +272,12 @@ QueryRecord RecordOf(const ScriptCall& call, const Account& account, const Query
 std::string SubmitQuery(ScriptCall& call) {
     const auto kind = std::find_if(std::begin(kQueryKinds), std::end(kQueryKinds),
                                    [&](const QueryKind& k) { return k.kind == call.field(4); });
-    const bool known = kind != std::end(kQueryKinds);
-    if (known && call.fieldCount() != kind->fieldCount) {
-        return std::string(MalformedRequestWord);
-    }
-    const std::optional<Account> account = call.Authenticate();
+    std::string refusal;
+    const std::optional<Account> account = call.AuthenticatePayment(
+        kind != std::end(kQueryKinds) ? std::optional<std::size_t>(kind->fieldCount) : std::nullopt,
+        refusal);
     if (!account) {
-        return std::string(kLoginFailedWord);
-    }
-    if (!VerifySecret(call.field(3), account->paymentHash)) {
-        return std::string(kWrongPaymentWord);
-    }
-    if (!known) {
-        return std::string(kUnknownKindWord);
+        return refusal;
     }
     const QueryInputs inputs = kind->read(call);
     if (const std::optional<Verdict> fault = kind->fault(inputs)) {

@@ -24,7 +24,6 @@ constexpr std::string_view kErrorWord = "错误";
 constexpr std::string_view kNoFaceValueWord = "无面值";
 constexpr std::string_view kNoStockWord = "无库存";
 constexpr std::string_view kLoginFailedWord = "登录失败";
-constexpr std::string_view kWrongPaymentWord = "失败";
 constexpr std::string_view kUnknownKindWord = "参数错误";
 
 // Order refusals the client shows as they are.
@@ -302,19 +301,12 @@ std::string OptionalField(const ScriptCall& call, std::size_t number) {
 std::string PlaceOrder(ScriptCall& call) {
     const auto kind = std::find_if(std::begin(kOrderKinds), std::end(kOrderKinds),
                                    [&](const OrderKind& k) { return k.kind == call.field(4); });
-    const bool known = kind != std::end(kOrderKinds);
-    if (known && call.fieldCount() != kind->fieldCount) {
-        return std::string(MalformedRequestWord);
-    }
-    const std::optional<Account> account = call.Authenticate();
+    std::string refusal;
+    const std::optional<Account> account = call.AuthenticatePayment(
+        kind != std::end(kOrderKinds) ? std::optional<std::size_t>(kind->fieldCount) : std::nullopt,
+        refusal);
     if (!account) {
-        return std::string(kLoginFailedWord);
-    }
-    if (!VerifySecret(call.field(3), account->paymentHash)) {
-        return std::string(kWrongPaymentWord);
-    }
-    if (!known) {
-        return std::string(kUnknownKindWord);
+        return refusal;
     }
     const OrderCheck check = kind->check(call);
     if (!check.refusal.empty()) {

@@ -1,5 +1,7 @@
 #include "ScriptCall.h"
 
+#include "Answer.h"
+
 #include "PasswordHash.h"
 
 namespace velmora::service {
@@ -14,6 +16,28 @@ std::optional<Account> ScriptCall::Authenticate() const {
     }
     std::optional<Account> account = context_.store.FindAccount(fields_[0]);
     if (!account || !VerifySecret(fields_[1], account->passwordHash)) {
+        return std::nullopt;
+    }
+    return account;
+}
+
+std::optional<Account> ScriptCall::AuthenticatePayment(std::optional<std::size_t> kindFieldCount,
+                                                       std::string& refusal) const {
+    if (kindFieldCount && fields_.size() != *kindFieldCount) {
+        refusal = MalformedRequestWord;
+        return std::nullopt;
+    }
+    std::optional<Account> account = Authenticate();
+    if (!account) {
+        refusal = "登录失败";
+        return std::nullopt;
+    }
+    if (fields_.size() < 3 || !VerifySecret(fields_[2], account->paymentHash)) {
+        refusal = "失败";
+        return std::nullopt;
+    }
+    if (!kindFieldCount) {
+        refusal = "参数错误";
         return std::nullopt;
     }
     return account;

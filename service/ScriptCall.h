@@ -24,6 +24,13 @@ public:
     // unknown name and a wrong password look the same to the caller).
     std::optional<Account> Authenticate() const;
 
+    // The first checks of a script that spends the account's credit, in the order their
+    // refusals are given: a field count that does not fit the kind (`kindFieldCount` is none
+    // for a kind the script does not know), the login, the payment password in field 3, and
+    // last an unknown kind. Gives the account, or sets `refusal` and gives none.
+    std::optional<Account> AuthenticatePayment(std::optional<std::size_t> kindFieldCount,
+                                               std::string& refusal) const;
+
     ServiceContext& context() const { return context_; }
     Store& store() const { return context_.store; }
     SmsOutbox& outbox() const { return context_.outbox; }
