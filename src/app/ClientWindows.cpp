@@ -56,10 +56,11 @@ MainWindow* BuildClientWindows(ClientContext& context) {
                         p.statistics,     p.fundManagement, p.accountRecords};
     shell.login = p.login;
     shell.centreHome = p.fundsOverview;
-    shell.accountOrder = {p.fundsOverview,  p.personalCenter, p.withdrawal, p.creditTransfer,
-                          p.serviceOpening, p.upgrade,        p.statistics, p.feature};
-    shell.sessionLook = {p.verification, p.accountRecords, p.recharge,
-                         p.statistics,   p.withdrawal,     p.creditTransfer};
+    shell.accountOrder = {p.fundsOverview,  p.personalCenter, p.withdrawal,
+                          p.creditTransfer, p.serviceOpening, p.upgrade,
+                          p.statistics,     p.feature,        p.fundManagement};
+    shell.sessionLook = {p.verification, p.accountRecords, p.recharge,      p.statistics,
+                         p.withdrawal,   p.creditTransfer, p.fundManagement};
     return window;
 }
 

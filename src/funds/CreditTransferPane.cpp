@@ -1,9 +1,21 @@
 #include "funds/CreditTransferPane.h"
 
+#include <QPointer>
+
+#include "funds/AmountRules.h"
+#include "protocol/Response.h"
+#include "recharge/PaidOrder.h"
 #include "shell/AccountState.h"
+#include "shell/Prompter.h"
+#include "shell/Session.h"
+#include "ui/Artwork.h"
+#include "ui/HintEdit.h"
 #include "ui/SkinHost.h"
+#include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
+#include "ui/SkinMessageBox.h"
 #include "ui/SkinPanel.h"
+#include "ui/SkinPictureButton.h"
 
 namespace velmora {
 namespace {
@@ -11,28 +23,168 @@ namespace {
 const QColor kFundsColour(255, 128, 0);
 const QColor kCreditColour(128, 224, 0);
 const QColor kCaptionColour(96, 96, 96);
+const QColor kNoteColour(128, 128, 128);
 const QString kYaHei = QStringLiteral("微软雅黑");
 const QString kZero = QStringLiteral("0.00");
+
+PictureButtonStyle TransferButtonStyle(const QString& picture) {
+    PictureButtonStyle style;
+    style.normal = RenderArtworkImage(picture, QSize(115, 36));
+    style.hot = style.normal;
+    style.pressed = style.normal;
+    style.mode = ImageMode::Stretch;
+    style.borders = {};
+    style.captionColour = Qt::white;
+    style.pixelSize = 14;
+    style.effect = TextEffect::None;
+    return style;
+}
 
 }  // namespace
 
 CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
-    new SkinHost(this);
+    auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(5, 5, 693, 467), QColor(255, 255, 255), QColor(236, 236, 236));
     new SkinLabel(this, QRect(39, 11, 200, 30), QStringLiteral("账户资金余额转入为信用点"),
                   kFundsColour, QString(), 14);
     new SkinLabel(this, QRect(10, 83, 112, 80), QStringLiteral("可转入资金"), kCaptionColour,
                   QString(), 14);
     funds_ = new SkinLabel(this, QRect(120, 82, 200, 80), kZero, kFundsColour, kYaHei, 30);
+    in_ = AddAmountBox(QPoint(390, 98));
+    inButton_ = new SkinPictureButton(
+        this, QRect(560, 105, 115, 36), QStringLiteral("转 入"),
+        TransferButtonStyle(QStringLiteral(":/client/funds/transfer_in.svg")));
+    new SkinLabel(this, QRect(20, 200, 400, 30),
+                  QStringLiteral("*账户资金余额可用于账户开通、账户升级、资金提现等操作"),
+                  kNoteColour, kYaHei, 12);
     new SkinPanel(this, QRect(8, 234, 688, 1), QColor(236, 236, 236), QColor(236, 236, 236));
     new SkinLabel(this, QRect(39, 241, 200, 30), QStringLiteral("信用点转出为账户资金"),
                   kCreditColour, QString(), 14);
     new SkinLabel(this, QRect(10, 313, 112, 80), QStringLiteral("可转出信用点"), kCaptionColour,
                   QString(), 14);
     credit_ = new SkinLabel(this, QRect(120, 312, 200, 80), kZero, kCreditColour, kYaHei, 30);
+    out_ = AddAmountBox(QPoint(390, 329));
+    outButton_ = new SkinPictureButton(
+        this, QRect(560, 335, 115, 36), QStringLiteral("转 出"),
+        TransferButtonStyle(QStringLiteral(":/client/funds/transfer_out.svg")));
+    LabelStyle note;
+    note.colour = kNoteColour;
+    note.pixelSize = 12;
+    note.wordWrap = true;
+    new SkinLabel(this, QRect(20, 420, 650, 40),
+                  QStringLiteral("*信用点可用于综合查询缴费系列服务的消费，与判断每日签到(自动签到)"
+                                 "时的预计当日综合消费依据,可间接影响每日签到收入的多少"),
+                  note);
+    const QPixmap arrow =
+        RenderArtwork(QStringLiteral(":/client/funds/transfer_arrow.svg"), QSize(40, 39));
+    new SkinImage(this, QRect(327, 103, 40, 39), arrow);
+    new SkinImage(this, QRect(327, 334, 40, 39), arrow);
+    const QPixmap mark =
+        RenderArtwork(QStringLiteral(":/client/funds/transfer_mark.svg"), QSize(20, 13));
+    new SkinImage(this, QRect(19, 18, 20, 13), mark);
+    new SkinImage(this, QRect(19, 248, 20, 13), mark);
+
+    host->onClick([this](SkinControl& control) { OnClick(control); });
     SetSessionState(true);
+}
+
+HintEdit* CreditTransferPane::AddAmountBox(const QPoint& frame) {
+    new SkinPanel(this, QRect(frame, QSize(152, 51)), QColor(255, 255, 255), QColor(192, 192, 192));
+    EditStyle style;
+    style.frame = QColor();
+    style.typingColour = QColor(255, 128, 0);
+    style.fontFamily = kYaHei;
+    style.pixelSize = 20;
+    auto* box =
+        new HintEdit(this, QRect(frame + QPoint(8, 3), QSize(136, 42)), QString(), false, style);
+    box->setMaxLength(12);
+    box->setAccessibleName(QStringLiteral("金额"));
+    return box;
+}
+
+void CreditTransferPane::OnClick(const SkinControl& control) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    if (&control == inButton_) {
+        TransferToCredit();
+    } else if (&control == outButton_) {
+        TransferToFunds();
+    }
+}
+
+void CreditTransferPane::TransferToCredit() {
+    Transfer({in_, inButton_, 50, "单次转入资金需在50元以上", true,
+              "转入的资金不能大于账户可用资金", "确认将余额账户可用资金%1元,转入至信用点账户吗？",
+              "zhuanru.php", "转入成功", "已成功转入至信用点账户"});
+}
+
+void CreditTransferPane::TransferToFunds() {
+    Transfer({out_, outButton_, 0, nullptr, false, "转出的信用点不能大于账户可用信用点",
+              "确认将信用点账户中可用信用点%1元,转出至账户余额吗？", "zhuanchu.php", "转出成功",
+              "已成功将相应信用点转出至账户余额"});
+}
+
+void CreditTransferPane::Transfer(const Direction& direction) {
+    AccountState& account = context().account;
+    Prompter& prompter = context().prompter;
+    if (!account.LoggedIn || !direction.button->isEnabled()) {
+        return;
+    }
+    const bool empty = direction.box->isEmptyOrHint();
+    const QString amountText = NormalisedAmountText(direction.box->value());
+    direction.box->setValue(amountText);
+    const double amount = NormalisedAmount(amountText);
+    auto refuse = [&](const char* message) {
+        prompter.SkinMessage(QString::fromUtf8(message), MessageButtons::Ok, {},
+                             MessageIcon::Warning);
+        direction.box->setFocus(Qt::OtherFocusReason);
+    };
+    if (empty || amount <= AmountTolerance) {
+        direction.box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (direction.minimum > 0 && amount - direction.minimum < -AmountTolerance) {
+        refuse(direction.minimumMessage);
+        return;
+    }
+    const double available = direction.fromFunds ? account.AccountFunds : account.AvailableCredit;
+    if (amount - available > AmountTolerance) {
+        refuse(direction.tooMuchMessage);
+        return;
+    }
+    if (prompter.SkinMessage(QString::fromUtf8(direction.question).arg(amountText),
+                             MessageButtons::NoYes, {},
+                             MessageIcon::Question) != MessageResult::Yes) {
+        return;
+    }
+    QPointer<CreditTransferPane> self(this);
+    const std::optional<ServerResponse> answer =
+        CallScript(context(), QString::fromLatin1(direction.script),
+                   {account.UserName, account.LoginPassword, amountText});
+    if (!self) {
+        return;
+    }
+    direction.button->setEnabled(false);
+    const std::optional<double> funds = answer ? AmountField(*answer, 2) : std::nullopt;
+    const std::optional<double> credit = answer ? AmountField(*answer, 3) : std::nullopt;
+    if (!answer) {
+        // The failure is already told.
+    } else if (!answer->contains("成功") || !funds || !credit) {
+        // A refusal in the service's words; a "成功" without both balances is no success.
+        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, {},
+                             MessageIcon::Warning);
+    } else {
+        prompter.SkinMessage(QString::fromUtf8(direction.successText), MessageButtons::Ok,
+                             QString::fromUtf8(direction.successTitle), MessageIcon::Information);
+        account.AccountFunds = *funds;
+        account.AvailableCredit = *credit;
+        direction.box->clearToHint();
+        velmora::ApplyAccountState(context());
+    }
+    direction.button->setEnabled(true);
 }
 
 void CreditTransferPane::ApplyAccountState() {
@@ -45,7 +197,11 @@ void CreditTransferPane::SetSessionState(bool loggedOut) {
     if (loggedOut) {
         funds_->setText(kZero);
         credit_->setText(kZero);
+        in_->clearToHint();
+        out_->clearToHint();
     }
+    inButton_->setEnabled(!loggedOut);
+    outButton_->setEnabled(!loggedOut);
 }
 
 }  // namespace velmora

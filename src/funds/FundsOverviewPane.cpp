@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "funds/FundManagementPane.h"
-#include "ui/ImageButtonStyle.h"
 #include "funds/LevelDisplay.h"
 #include "funds/PersonalCenterPane.h"
 #include "funds/SignInLine.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
-#include "ui/Artwork.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
+#include "ui/Artwork.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"

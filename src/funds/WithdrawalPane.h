@@ -4,10 +4,52 @@
 
 namespace velmora {
 
+class HintEdit;
+class SkinControl;
+class SkinLabel;
+class SkinPictureButton;
+
+// "资金提现": the bank card bound for withdrawals, the amount that can be withdrawn, and a
+// withdrawal of an amount confirmed with the payment password. The card button opens the bank
+// card dialog.
 class WithdrawalPane : public Pane {
     Q_OBJECT
 public:
     WithdrawalPane(ClientContext& context, QWidget* parent, const QRect& geometry);
+
+    void RequestWithdrawal();
+    // Opens the bank card dialog (modal).
+    void OpenBankCardDialog();
+    // The amount box as the pane keeps it: never negative, at most two decimals.
+    void NormaliseAmountBox();
+
+    void ApplyAccountState() override;
+    void SetSessionState(bool loggedOut) override;
+
+    SkinPictureButton* cardButton() const { return cardButton_; }
+    SkinPictureButton* withdrawButton() const { return withdraw_; }
+    SkinLabel* holderLabel() const { return holder_; }
+    SkinLabel* cardLabel() const { return card_; }
+    SkinLabel* cardInfoLabel() const { return cardInfo_; }
+    HintEdit* availableBox() const { return available_; }
+    HintEdit* amountBox() const { return amount_; }
+    HintEdit* passwordBox() const { return password_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnClick(const SkinControl& control);
+    void SetCardLabels(const QString& holder, const QString& card, const QString& info);
+
+    SkinPictureButton* cardButton_ = nullptr;
+    SkinPictureButton* withdraw_ = nullptr;
+    SkinLabel* holder_ = nullptr;
+    SkinLabel* card_ = nullptr;
+    SkinLabel* cardInfo_ = nullptr;
+    HintEdit* available_ = nullptr;
+    HintEdit* amount_ = nullptr;
+    HintEdit* password_ = nullptr;
 };
 
 }  // namespace velmora
