@@ -184,9 +184,9 @@ void FundManagementPane::ChooseChannel(const QString& code) {
         const bool chosen = code == QString::fromLatin1(kChannels[n].code);
         button->setChecked(chosen);
         button->setTextColour(chosen ? QColor(0, 136, 255) : QColor(Qt::black));
-        QFont font = button->font();
+        QFont font = button->radioButton()->font();
         font.setBold(chosen);
-        button->setFont(font);
+        button->radioButton()->setFont(font);
     }
     channel_ = code;
     focusHolder_->setFocus(Qt::OtherFocusReason);
