@@ -124,4 +124,13 @@ std::string RandomToken() {
     return Hex(bytes, sizeof bytes);
 }
 
+std::string Sha256Hex(std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 failed");
+    }
+    return Hex(digest, size);
+}
+
 }  // namespace velmora::service

@@ -39,4 +39,25 @@ private:
 // Runs SQL without parameters (schema, transaction control); throws on failure.
 void ExecuteSql(sqlite3* db, const char* sql);
 
+// Rolls back unless committed, so that an exception leaves no half-done change behind.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { ExecuteSql(db_, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        ExecuteSql(db_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
 }  // namespace velmora::service

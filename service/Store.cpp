@@ -107,7 +107,43 @@ CREATE TABLE IF NOT EXISTS queries (
     price_fen INTEGER NOT NULL CHECK (price_fen > 0),
     at INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS top_ups (
+    id INTEGER PRIMARY KEY,
+    top_up_number TEXT NOT NULL UNIQUE,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    channel TEXT NOT NULL,
+    amount_fen INTEGER NOT NULL CHECK (amount_fen > 0),
+    state TEXT NOT NULL,
+    token_hash TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    paid_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS withdrawals (
+    id INTEGER PRIMARY KEY,
+    withdrawal_number TEXT NOT NULL UNIQUE,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    amount_fen INTEGER NOT NULL CHECK (amount_fen > 0),
+    card_number TEXT NOT NULL,
+    bank_name TEXT NOT NULL,
+    state TEXT NOT NULL,
+    requested_at INTEGER NOT NULL,
+    arrival TEXT NOT NULL,
+    due_at INTEGER NOT NULL,
+    done_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS transfers (
+    id INTEGER PRIMARY KEY,
+    transfer_number TEXT NOT NULL UNIQUE,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    amount_fen INTEGER NOT NULL CHECK (amount_fen > 0),
+    at INTEGER NOT NULL
+);
 CREATE INDEX IF NOT EXISTS queries_by_account ON queries (account_id);
+CREATE INDEX IF NOT EXISTS top_ups_by_account ON top_ups (account_id);
+CREATE INDEX IF NOT EXISTS withdrawals_by_state ON withdrawals (state, due_at);
+CREATE INDEX IF NOT EXISTS withdrawals_by_account ON withdrawals (account_id);
+CREATE INDEX IF NOT EXISTS transfers_by_account ON transfers (account_id);
 CREATE INDEX IF NOT EXISTS orders_by_state ON orders (state, due_at);
 CREATE INDEX IF NOT EXISTS orders_by_account ON orders (account_id);
 )sql";
@@ -205,27 +241,6 @@ bool InsertAccountRow(sqlite3* db, const Account& a) {
     insert.bind(++p, a.lastRecoveryAt);
     return insert.execute();
 }
-
-// Rolls back unless committed, so that an exception leaves no half-done change behind.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { ExecuteSql(db_, "BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!done_) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit() {
-        ExecuteSql(db_, "COMMIT");
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool done_ = false;
-};
 
 }  // namespace
 

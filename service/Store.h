@@ -14,9 +14,10 @@
 namespace velmora::service {
 
 // Everything the service keeps, in one SQLite database: accounts, sign-ins, SMS codes, picture
-// code sessions, the SMS outbox, avatars, account records, recharge orders and paid queries. One
-// connection serves every thread; each operation holds the store's lock, and every change that must
-// not be seen half done (a balance, a code, a password reset) runs in one transaction.
+// code sessions, the SMS outbox, avatars, account records, recharge orders, paid queries, top-ups,
+// withdrawals and transfers. One connection serves every thread; each operation holds the store's
+// lock, and every change that must not be seen half done (a balance, a code, a password reset)
+// runs in one transaction.
 class Store {
 public:
     // `path` is a database file (created when missing) or ":memory:".
@@ -101,6 +102,52 @@ public:
     enum class Charge { Charged, InsufficientCredit, NumberTaken };
     Charge ChargeQuery(const QueryRecord& query, std::int64_t& availableFen);
     std::vector<QueryRecord> QueriesOf(std::int64_t accountId);
+
+    // Funds (StoreFunds.cpp). Every change of a balance below is one transaction whose checks
+    // are part of the statement that moves the money, so concurrent requests never overdraw and
+    // money is never created or lost.
+
+    // Top-ups. Creating one stores it as pending and changes no balance; false when its number
+    // is taken already (the caller draws another).
+    bool CreateTopUp(const TopUp& topUp);
+    // Confirms a pending top-up whose token hashes to `tokenHash`: the state becomes paid and the
+    // amount is added to the account's funds, at once. A second confirmation finds it paid and
+    // changes nothing; an unknown number and a wrong token are refused alike. `topUp` receives
+    // the top-up as it stands afterwards (unless refused).
+    enum class TopUpConfirmation { Confirmed, AlreadyPaid, Refused };
+    TopUpConfirmation ConfirmTopUp(std::string_view number, std::string_view tokenHash,
+                                   std::int64_t now, TopUp& topUp);
+    // The top-up of that number when `tokenHash` is its token's; none otherwise.
+    std::optional<TopUp> FindTopUp(std::string_view number, std::string_view tokenHash);
+    std::vector<TopUp> TopUpsOf(std::int64_t accountId);
+
+    // Withdrawal card: replaces the account's card number, bank and remark.
+    void BindCard(std::int64_t accountId, std::string_view cardNumber, std::string_view bankName,
+                  std::string_view remark);
+
+    // Withdrawals. Placing one moves its amount from the account's funds to its withdrawing funds,
+    // sets the account's arrival time and stores the withdrawal (with the account's card) as
+    // pending, all at once; `balances` then holds the new funds. Checked in this order, nothing
+    // changing on a refusal: a card is bound, no other withdrawal is pending, the funds cover
+    // the amount, the number is free (the caller draws another when it is not).
+    enum class WithdrawalPlacement { Placed, NoCard, Pending, InsufficientFunds, NumberTaken };
+    WithdrawalPlacement PlaceWithdrawal(const Withdrawal& withdrawal, FundBalances& balances);
+    // Pending withdrawals due by `now`, the earliest first.
+    std::vector<Withdrawal> DueWithdrawals(std::int64_t now);
+    // Completes a pending withdrawal: the amount leaves the withdrawing funds (paid out to the
+    // card), the account's arrival time is cleared and the state becomes done, at once and only
+    // while it is pending: false when it is not (any more), so each completes once.
+    bool FinishWithdrawal(std::string_view number, std::int64_t now);
+    std::optional<Withdrawal> FindWithdrawal(std::string_view number);
+    std::vector<Withdrawal> WithdrawalsOf(std::int64_t accountId);
+
+    // Transfers between the funds and the available credit, in the transfer's direction: the
+    // amount leaves one balance and joins the other, and the transfer is stored, at once;
+    // `funds` and `credit` then hold the new balances. Nothing changes when the balance it
+    // leaves does not cover it, nor when the number is taken (the caller draws another).
+    enum class TransferResult { Moved, Insufficient, NumberTaken };
+    TransferResult MoveFunds(const Transfer& transfer, std::int64_t& funds, std::int64_t& credit);
+    std::vector<Transfer> TransfersOf(std::int64_t accountId);
 
 private:
     void CreateSchema();

@@ -117,4 +117,54 @@ struct CreditBalances {
     std::int64_t frozenFen = 0;
 };
 
+// The money an account keeps outside its credit points: its funds, and the funds on their way to
+// its bank card by a pending withdrawal.
+struct FundBalances {
+    std::int64_t fundsFen = 0;
+    std::int64_t withdrawingFen = 0;
+};
+
+// One top-up as stored: asked for through a payment channel, paid once its payment page is
+// confirmed. Money in fen, times in seconds since the epoch.
+struct TopUp {
+    std::string number;  // 16 characters, like an order number
+    std::int64_t accountId = 0;
+    std::string channel;  // "kuaijie", "qq", "zhifubao" or "weixin"
+    std::int64_t amountFen = 0;
+    std::string state;      // TopUpPending, then TopUpPaid
+    std::string tokenHash;  // SHA-256 of the payment link's token; the token itself is not kept
+    std::int64_t createdAt = 0;
+    std::int64_t paidAt = 0;  // 0 while pending
+};
+inline constexpr std::string_view TopUpPending = "待支付";
+inline constexpr std::string_view TopUpPaid = "成功";
+
+// One withdrawal as stored: its amount leaves the funds for the withdrawing funds when it is
+// asked for, and leaves the account when it arrives on the card.
+struct Withdrawal {
+    std::string number;  // 16 characters
+    std::int64_t accountId = 0;
+    std::int64_t amountFen = 0;
+    std::string cardNumber;  // the card bound when it was asked for
+    std::string bankName;
+    std::string state;  // WithdrawalPending, then WithdrawalDone
+    std::int64_t requestedAt = 0;
+    std::string arrival;      // "2024-03-06 18:00", as the account's answers carry it
+    std::int64_t dueAt = 0;   // the arrival as seconds since the epoch
+    std::int64_t doneAt = 0;  // 0 while pending
+};
+inline constexpr std::string_view WithdrawalPending = "处理中";
+inline constexpr std::string_view WithdrawalDone = "成功";
+
+// One move between the funds and the available credit points, done at once.
+struct Transfer {
+    std::string number;  // 16 characters
+    std::int64_t accountId = 0;
+    std::string kind;  // TransferToCredit or TransferToFunds
+    std::int64_t amountFen = 0;
+    std::int64_t at = 0;
+};
+inline constexpr std::string_view TransferToCredit = "余额转信用点";
+inline constexpr std::string_view TransferToFunds = "信用点转余额";
+
 }  // namespace velmora::service
