@@ -1,10 +1,7 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "Clock.h"
 #include "Store.h"
@@ -22,29 +19,5 @@ bool CarrierRefuses(const Order& order);
 // refunded. How many this call completed (an order another call completed meanwhile is not
 // counted again).
 int CompleteDueOrders(Store& store, std::int64_t now);
-
-// Runs CompleteDueOrders on the clock in a thread of its own, a few times a second, from Start
-// until Stop. The orders wait in the store, so a restarted service picks up where it stopped.
-class OrderWorker {
-public:
-    OrderWorker(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
-    ~OrderWorker() { Stop(); }
-    OrderWorker(const OrderWorker&) = delete;
-    OrderWorker& operator=(const OrderWorker&) = delete;
-
-    void Start();
-    // Returns once the thread has ended; the pass it was running finishes first.
-    void Stop();
-
-private:
-    void Run();
-
-    Store& store_;
-    const Clock& clock_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    std::thread thread_;
-};
 
 }  // namespace velmora::service

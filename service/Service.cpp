@@ -7,8 +7,10 @@
 
 #include "DemoData.h"
 #include "OutsideSite.h"
+#include "RechargeOrders.h"
 #include "RecoveryPicture.h"
 #include "ScriptGroups.h"
+#include "Withdrawals.h"
 #include "protocol/Gbk.h"
 
 namespace velmora::service {
@@ -71,7 +73,7 @@ Service::Service(ServiceOptions options, std::ostream& console)
       store_(std::make_unique<Store>(options_.database)),
       outbox_(console, options_.outboxFile),
       context_{*store_, outbox_, clock_, options_.orderCompletionSeconds},
-      orderWorker_(*store_, clock_),
+      dueWorker_({[this] { CompleteDueOrders(); }, [this] { CompleteDueWithdrawals(); }}),
       scripts_(std::make_unique<httplib::Server>()),
       files_(std::make_unique<httplib::Server>()),
       outside_(std::make_unique<httplib::Server>()) {
@@ -186,7 +188,7 @@ bool Service::Start(std::string& error) {
     WaitUntilRunning(*files_);
     WaitUntilRunning(*outside_);
     if (options_.completeOrdersInBackground) {
-        orderWorker_.Start();
+        dueWorker_.Start();
     }
     return true;
 }
@@ -195,8 +197,12 @@ int Service::CompleteDueOrders() {
     return velmora::service::CompleteDueOrders(*store_, clock_.now());
 }
 
+int Service::CompleteDueWithdrawals() {
+    return velmora::service::CompleteDueWithdrawals(*store_, clock_.now());
+}
+
 void Service::Stop() {
-    orderWorker_.Stop();
+    dueWorker_.Stop();
     for (httplib::Server* server : {scripts_.get(), files_.get(), outside_.get()}) {
         server->stop();
     }

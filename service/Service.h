@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Clock.h"
-#include "RechargeOrders.h"
+#include "DueWorker.h"
 #include "ScriptRegistry.h"
 #include "ServiceOptions.h"
 #include "SmsOutbox.h"
@@ -30,16 +30,20 @@ public:
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
-    // Binds the three ports and starts serving (and completing recharge orders, unless the
-    // options turn that off); false, with `error` set, when a port cannot be bound (nothing is
-    // left running then).
+    // Binds the three ports and starts serving (and completing recharge orders and withdrawals,
+    // unless the options turn that off); false, with `error` set, when a port cannot be bound
+    // (nothing is left running then).
     bool Start(std::string& error);
-    // Stops serving and completing orders; pending orders stay in the store for the next start.
+    // Stops serving and completing; pending orders and withdrawals stay in the store for the next
+    // start.
     void Stop();
 
     // Completes the recharge orders due by the service clock's now, as the worker does; how
     // many it completed. Tests call it after moving the clock.
     int CompleteDueOrders();
+    // Completes the withdrawals whose arrival time has come by the service clock's now, as the
+    // worker does; how many it completed.
+    int CompleteDueWithdrawals();
 
     // The ports actually bound (differs from the options when they asked for port 0).
     int port() const { return port_; }
@@ -64,7 +68,7 @@ private:
     Clock clock_;
     ServiceContext context_;
     ScriptRegistry registry_;
-    OrderWorker orderWorker_;
+    DueWorker dueWorker_;
     std::unique_ptr<httplib::Server> scripts_;
     std::unique_ptr<httplib::Server> files_;
     std::unique_ptr<httplib::Server> outside_;
