@@ -4,7 +4,9 @@
 
 #include "DailySignIn.h"
 #include "PasswordHash.h"
+#include "RechargeOrders.h"
 #include "ServiceLevels.h"
+#include "Withdrawals.h"
 
 namespace velmora::service {
 namespace {
@@ -60,7 +62,7 @@ const std::vector<Seed>& Seeds() {
          0,
          32000,
          "招商银行",
-         "6225880112345678",
+         "6225880112345674",
          "深圳分行",
          false,
          45,
@@ -78,7 +80,7 @@ const std::vector<Seed>& Seeds() {
          50000,
          120000,
          "中国工商银行",
-         "6222021001122334455",
+         "6222021001122334458",
          "广州天河支行",
          false,
          120,
@@ -114,7 +116,7 @@ const std::vector<Seed>& Seeds() {
          0,
          888800,
          "中国建设银行",
-         "6217001234567890123",
+         "6217001234567890122",
          "上海浦东支行",
          false,
          365,
@@ -159,16 +161,14 @@ void SeedDemoData(Store& store, const Clock& clock) {
         a.realName = seed.realName;
         a.mobile = seed.mobile;
         a.level = seed.demo.level;
-        a.fundsFen = seed.fundsFen;
+        // A pending withdrawal is placed like any other below: the funds hold its amount until
+        // then.
+        a.fundsFen = seed.fundsFen + seed.withdrawingFen;
         a.frozenFen = seed.frozenFen;
-        a.withdrawingFen = seed.withdrawingFen;
         a.creditFen = seed.creditFen;
         a.bankName = seed.bankName;
         a.cardNumber = seed.cardNumber;
         a.cardRemark = seed.cardRemark;
-        if (seed.withdrawingFen != 0) {
-            a.withdrawalArrival = Clock::Day(now + 2 * kDay) + " 18:00";
-        }
         a.autoSignIn = seed.autoSignIn;
         if (seed.demo.level != BasicLevel) {
             // Task 1's two cash vouchers.
@@ -214,6 +214,19 @@ void SeedDemoData(Store& store, const Clock& clock) {
         }
         for (const SignInEntry& entry : history) {
             store.ClaimSignIn(stored->id, entry);
+        }
+        if (seed.withdrawingFen != 0) {
+            // It arrives the day after tomorrow, and is completed then like any withdrawal.
+            const WithdrawalArrival arrival = ArrivalOnDayOf(now + 2 * kDay);
+            Withdrawal withdrawal;
+            withdrawal.accountId = stored->id;
+            withdrawal.amountFen = seed.withdrawingFen;
+            withdrawal.requestedAt = now - kDay;
+            withdrawal.arrival = arrival.text;
+            withdrawal.dueAt = arrival.at;
+            withdrawal.number = NewOrderNumber(withdrawal.requestedAt);
+            FundBalances balances;
+            store.PlaceWithdrawal(withdrawal, balances);
         }
         const struct {
             const char* kind;

@@ -13,6 +13,8 @@ void RegisterSignInScripts(ScriptRegistry& registry);        // qiandao, moshi
 void RegisterAvatarScripts(ScriptRegistry& registry);        // touxiang
 void RegisterRechargeScripts(ScriptRegistry& registry);      // chaxunjinhuojia, chongzhijiekou
 void RegisterQueryScripts(ScriptRegistry& registry);         // bianminchaxun
+// jiakuan, chaxunkaxinxi, bdyhk, tixian, zhuanru, zhuanchu
+void RegisterFundScripts(ScriptRegistry& registry);
 
 inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterAccountScripts(registry);
@@ -22,6 +24,7 @@ inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterAvatarScripts(registry);
     RegisterRechargeScripts(registry);
     RegisterQueryScripts(registry);
+    RegisterFundScripts(registry);
 }
 
 }  // namespace velmora::service

@@ -10,6 +10,7 @@
 #include "RechargeOrders.h"
 #include "RecoveryPicture.h"
 #include "ScriptGroups.h"
+#include "TopUpPage.h"
 #include "Withdrawals.h"
 #include "protocol/Gbk.h"
 
@@ -72,7 +73,12 @@ Service::Service(ServiceOptions options, std::ostream& console)
       console_(console),
       store_(std::make_unique<Store>(options_.database)),
       outbox_(console, options_.outboxFile),
-      context_{*store_, outbox_, clock_, options_.orderCompletionSeconds},
+      context_{*store_,
+               outbox_,
+               clock_,
+               options_.orderCompletionSeconds,
+               /*outsideBaseUrl=*/std::string(),
+               options_.maintenanceChannels},
       dueWorker_({[this] { CompleteDueOrders(); }, [this] { CompleteDueWithdrawals(); }}),
       scripts_(std::make_unique<httplib::Server>()),
       files_(std::make_unique<httplib::Server>()),
@@ -87,6 +93,7 @@ Service::Service(ServiceOptions options, std::ostream& console)
     MountScripts();
     MountFiles();
     MountOutsideSite(*outside_);
+    MountTopUpPages(*outside_, *store_, clock_);
 }
 
 Service::~Service() {
@@ -181,6 +188,15 @@ bool Service::Start(std::string& error) {
             return false;
         }
     }
+    // Payment links name the outside site as the client reaches it: the address the service
+    // listens on, or loopback when that is every address.
+    std::string linkHost = options_.host;
+    if (linkHost == "0.0.0.0" || linkHost == "::") {
+        linkHost = "127.0.0.1";
+    } else if (linkHost.find(':') != std::string::npos) {
+        linkHost = "[" + linkHost + "]";  // an IPv6 address
+    }
+    context_.outsideBaseUrl = "http://" + linkHost + ":" + std::to_string(outsidePort_) + "/";
     scriptsThread_ = std::thread([this] { scripts_->listen_after_bind(); });
     filesThread_ = std::thread([this] { files_->listen_after_bind(); });
     outsideThread_ = std::thread([this] { outside_->listen_after_bind(); });

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
 
 #include "Clock.h"
 #include "SmsOutbox.h"
@@ -8,13 +11,16 @@
 
 namespace velmora::service {
 
-// What every script handler works with: the store, the SMS outbox, the clock, and how long after
-// its submission the service completes a recharge order.
+// What every script handler works with: the store, the SMS outbox, the clock, how long after
+// its submission the service completes a recharge order, where the outside site is reached (its
+// payment pages), and the top-up channels under maintenance.
 struct ServiceContext {
     Store& store;
     SmsOutbox& outbox;
     Clock& clock;
     std::int64_t orderCompletionSeconds;
+    std::string outsideBaseUrl;  // "http://127.0.0.1:9580/", known once the port is bound
+    std::set<std::string, std::less<>> maintenanceChannels;
 };
 
 }  // namespace velmora::service

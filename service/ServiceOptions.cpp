@@ -48,6 +48,16 @@ bool ReadSeconds(const std::string& text, int& seconds) {
     return true;
 }
 
+// One of the top-up channels the client offers.
+bool IsTopUpChannel(const std::string& text) {
+    for (const char* channel : {"kuaijie", "qq", "zhifubao", "weixin", "xinyongka"}) {
+        if (text == channel) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string DefaultDatabasePath() {
@@ -79,7 +89,10 @@ std::string ServiceUsage() {
            "  --log-requests       print a line when a script request arrives and when it is\n"
            "                       answered (the script's name only, never its fields)\n"
            "  --complete-after S   complete recharge orders S seconds after they are submitted\n"
-           "                       (default 5; 0 to 86400)\n";
+           "                       (default 5; 0 to 86400)\n"
+           "  --maintenance-channel CHANNEL\n"
+           "                       answer top-ups through CHANNEL (kuaijie, qq, zhifubao,\n"
+           "                       weixin, xinyongka) with \"维护\"; may be repeated\n";
 }
 
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
@@ -121,6 +134,11 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
             ok = ReadDelay(value, options.answerDelaysMs);
         } else if (name == "--complete-after") {
             ok = ReadSeconds(value, options.orderCompletionSeconds);
+        } else if (name == "--maintenance-channel") {
+            ok = IsTopUpChannel(value);
+            if (ok) {
+                options.maintenanceChannels.insert(value);
+            }
         } else if (name == "--outbox") {
             options.outboxFile = value;
         } else {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,13 @@ struct ServiceOptions {
     bool logRequests = false;
     // How long after its submission a recharge order is completed, in seconds.
     int orderCompletionSeconds = 5;
-    // Whether a worker thread completes due orders while the service runs. Tests turn it off and
-    // complete orders themselves (Service::CompleteDueOrders) on a clock they move.
+    // Whether a worker thread completes due orders and withdrawals while the service runs. Tests
+    // turn it off and complete them themselves (Service::CompleteDueOrders,
+    // Service::CompleteDueWithdrawals) on a clock they move.
     bool completeOrdersInBackground = true;
+    // Top-up channels ("kuaijie", "qq", "zhifubao", "weixin", "xinyongka") under maintenance:
+    // a top-up through one of them is answered "维护".
+    std::set<std::string, std::less<>> maintenanceChannels;
 };
 
 // The database file used when none is given: $XDG_DATA_HOME/velmora/service.db, or
@@ -33,8 +38,8 @@ struct ServiceOptions {
 std::string DefaultDatabasePath();
 
 // Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay,
-// --log-requests, --complete-after. On a bad
-// argument `error` says why and no options are returned; --help gives no options and no error.
+// --log-requests, --complete-after, --maintenance-channel. On a bad argument `error` says why and
+// no options are returned; --help gives no options and no error.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
                                                   std::string& error);
 

@@ -43,7 +43,7 @@ TEST_F(ServiceTest, LoginAnswerCarriesTheThirtySixAccountFields) {
     EXPECT_EQ(answer.field(9), "陈静");
     EXPECT_EQ(answer.field(10), "13312345678");
     EXPECT_EQ(answer.field(11), "中国建设银行");
-    EXPECT_EQ(answer.field(12), "6217001234567890123");
+    EXPECT_EQ(answer.field(12), "6217001234567890122");
     EXPECT_EQ(answer.field(14), "1");  // sign-in open at this level
     EXPECT_EQ(answer.field(18), "0");  // manual mode
     EXPECT_EQ(answer.count(19), 30);   // the seeded history
