@@ -301,10 +301,12 @@ TEST_F(RechargeOrderTest, TheServiceCompletesOrdersWhenTheyAreDue) {
         EXPECT_EQ(store().FindOrder(number)->state, OrderSubmitted) << c.target;
 
         service().clock().advance(1);
+        const std::int64_t completing = service().clock().now();
         EXPECT_EQ(service().CompleteDueOrders(), 1);
         const velmora::service::Order order = *store().FindOrder(number);
         EXPECT_EQ(order.state, c.state) << c.target;
-        EXPECT_EQ(order.feedbackAt, service().clock().now());
+        EXPECT_GE(order.feedbackAt, completing);
+        EXPECT_LE(order.feedbackAt, service().clock().now());
         const CreditBalances after = Credit("qijian01");
         EXPECT_EQ(after.frozenFen, before.frozenFen) << c.target;
         EXPECT_EQ(after.availableFen, before.availableFen - (c.refunded ? 0 : 9850)) << c.target;

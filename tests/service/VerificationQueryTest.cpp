@@ -367,6 +367,7 @@ TEST_F(VerificationQueryTest, TheStoredQueryKeepsNoResult) {
         std::string error;
         ASSERT_TRUE(file.Start(error)) << error;
         const std::string url = "http://127.0.0.1:" + std::to_string(file.port()) + "/";
+        const std::int64_t asked = file.clock().now();
         auto query = [&](std::vector<std::string> fields) {
             fields.insert(fields.begin(), {"zhuanye01", "demo1234", kPay});
             return CallServerScript(transport_, url, "bianminchaxun.php", fields).answer;
@@ -402,7 +403,9 @@ TEST_F(VerificationQueryTest, TheStoredQueryKeepsNoResult) {
             EXPECT_EQ(queries[i].idNumber, expected[i].idNumber) << expected[i].kind;
             EXPECT_EQ(queries[i].detail, expected[i].detail) << expected[i].kind;
             EXPECT_EQ(queries[i].priceFen, kPriceFen);
-            EXPECT_EQ(queries[i].at, file.clock().now());
+            // Stamped when it was asked (the clock may tick between the queries).
+            EXPECT_GE(queries[i].at, asked);
+            EXPECT_LE(queries[i].at, file.clock().now());
             EXPECT_EQ(queries[i].number.size(), 16u);
             numbers.insert(queries[i].number);
         }
