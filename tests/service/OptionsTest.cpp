@@ -25,17 +25,36 @@ TEST(OptionsTest, DefaultsAreLoopbackAndTheFixedPorts) {
     EXPECT_TRUE(options->seedDemoData);
     EXPECT_EQ(options->orderCompletionSeconds, 5);
     EXPECT_TRUE(options->completeOrdersInBackground);
+    EXPECT_TRUE(options->maintenanceChannels.empty());
 }
 
 TEST(OptionsTest, EveryOptionIsRead) {
     std::string error;
-    const std::optional<ServiceOptions> options =
-        Parse({"--host",        "127.0.0.2",      "--port",           "0",
-               "--file-port",   "9522",           "--outside-port",   "19580",
-               "--db",          "/tmp/x.db",      "--outbox",         "/tmp/sms.txt",
-               "--no-demo",     "--delay",        "qiandao.php=3000", "--delay",
-               "shuaxin.php=0", "--log-requests", "--complete-after", "0"},
-              error);
+    const std::optional<ServiceOptions> options = Parse({"--host",
+                                                         "127.0.0.2",
+                                                         "--port",
+                                                         "0",
+                                                         "--file-port",
+                                                         "9522",
+                                                         "--outside-port",
+                                                         "19580",
+                                                         "--db",
+                                                         "/tmp/x.db",
+                                                         "--outbox",
+                                                         "/tmp/sms.txt",
+                                                         "--no-demo",
+                                                         "--delay",
+                                                         "qiandao.php=3000",
+                                                         "--delay",
+                                                         "shuaxin.php=0",
+                                                         "--log-requests",
+                                                         "--complete-after",
+                                                         "0",
+                                                         "--maintenance-channel",
+                                                         "weixin",
+                                                         "--maintenance-channel",
+                                                         "kuaijie"},
+                                                        error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "127.0.0.2");
     EXPECT_EQ(options->port, 0);
@@ -48,6 +67,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
               (std::map<std::string, int>{{"qiandao.php", 3000}, {"shuaxin.php", 0}}));
     EXPECT_TRUE(options->logRequests);
     EXPECT_EQ(options->orderCompletionSeconds, 0);
+    EXPECT_EQ(options->maintenanceChannels,
+              (std::set<std::string, std::less<>>{"kuaijie", "weixin"}));
 }
 
 TEST(OptionsTest, BadArgumentsAreNamed) {
@@ -67,6 +88,9 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {"--complete-after", "86401"},
         {"--complete-after", "5s"},
         {"--complete-after"},
+        {"--maintenance-channel", "paypal"},
+        {"--maintenance-channel", "WEIXIN"},
+        {"--maintenance-channel"},
     };
     for (const auto& arguments : cases) {
         std::string error;

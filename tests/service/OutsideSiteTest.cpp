@@ -1,10 +1,6 @@
 // The outside services the client reads, each as the client reads it.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 
-#include "PasswordHash.h"
 #include "ServiceFixture.h"
 #include "ToolPages.h"
 #include "protocol/Gbk.h"
@@ -138,23 +134,11 @@ TEST_F(ServiceTest, QrCodeIsARealCodeOfTheWholeLink) {
     EXPECT_TRUE(transport_.FetchUrl(outsideUrl("share/qrcode?w=300&h=200&url=x")).empty());
 
     // Decoded by a real reader when one is installed.
-    if (!std::filesystem::exists("/usr/bin/zbarimg")) {
+    const std::optional<std::string> decoded = DecodeQrCode(png);
+    if (!decoded) {
         GTEST_SKIP() << "zbarimg is not installed";
     }
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("velmora-qr-" + RandomToken() + ".png"))
-            .string();
-    std::ofstream(file, std::ios::binary) << png;
-    std::string decoded;
-    if (FILE* reader = popen(("/usr/bin/zbarimg -q --raw " + file + " 2>/dev/null").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, reader) != nullptr) {
-            decoded += buffer;
-        }
-        pclose(reader);
-    }
-    std::filesystem::remove(file);
-    EXPECT_EQ(decoded, link + "\n");
+    EXPECT_EQ(*decoded, link);
 }
 
 TEST_F(ServiceTest, ToolsSiteHasAPagePerToolAndTheAgreements) {

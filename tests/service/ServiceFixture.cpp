@@ -10,6 +10,7 @@
 
 #include "DemoData.h"
 #include "PasswordHash.h"
+#include "ServiceLevels.h"
 #include "protocol/Transport.h"
 
 namespace velmora::service::testing {
@@ -102,6 +103,30 @@ void ServiceTest::AddAccount(const std::string& name, const std::string& passwor
     ASSERT_TRUE(store().InsertAccount(account));
 }
 
+void ServiceTest::AddFundedAccount(const std::string& name, std::int64_t fundsFen,
+                                   std::int64_t creditFen, const std::string& card) {
+    Account account;
+    account.name = name;
+    account.passwordHash = HashSecret("demo1234");
+    account.paymentHash = HashSecret("pay123456");
+    account.realName = "测试用户";
+    account.mobile = "13700001111";
+    account.level = std::string(ProfessionalLevel);
+    account.fundsFen = fundsFen;
+    account.creditFen = creditFen;
+    if (!card.empty()) {
+        account.cardNumber = card;
+        account.bankName = "建设银行";
+        account.cardRemark = "测试支行";
+    }
+    account.registeredOn = "2024-01-01";
+    ASSERT_TRUE(store().InsertAccount(account));
+}
+
+Account ServiceTest::AccountNamed(const std::string& name) {
+    return store().FindAccount(name).value_or(Account{});
+}
+
 std::string ServiceTest::LastSms(const std::string& mobile) {
     std::string text;
     for (const OutboxMessage& message : store().Outbox()) {
@@ -137,6 +162,29 @@ std::pair<int, int> PngSize(const std::string& png) {
         return value;
     };
     return {read(16), read(20)};
+}
+
+std::optional<std::string> DecodeQrCode(const std::string& png) {
+    if (!std::filesystem::exists("/usr/bin/zbarimg")) {
+        return std::nullopt;
+    }
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("velmora-qr-" + RandomToken() + ".png"))
+            .string();
+    std::ofstream(file, std::ios::binary) << png;
+    std::string decoded;
+    if (FILE* reader = popen(("/usr/bin/zbarimg -q --raw " + file + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, reader) != nullptr) {
+            decoded += buffer;
+        }
+        pclose(reader);
+    }
+    std::filesystem::remove(file);
+    if (decoded.ends_with('\n')) {
+        decoded.pop_back();
+    }
+    return decoded;
 }
 
 std::string TextBetween(const std::string& text, const std::string& start, const std::string& end) {

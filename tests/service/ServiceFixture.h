@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,13 @@ protected:
                     const std::string& payment, std::string_view level,
                     const std::string& mobile = "13700001111");
 
+    // An account made directly in the store with login password "demo1234", payment password
+    // "pay123456", the given funds and available credit, and a bound card unless `card` is empty.
+    void AddFundedAccount(const std::string& name, std::int64_t fundsFen, std::int64_t creditFen,
+                          const std::string& card = "");
+    // The account as the store holds it now (an empty account when there is none).
+    Account AccountNamed(const std::string& name);
+
     // The newest outbox message to a mobile; empty without one.
     std::string LastSms(const std::string& mobile);
 
@@ -64,6 +72,10 @@ protected:
 
 // Width and height from a PNG's header; 0 x 0 when the bytes are not a PNG.
 std::pair<int, int> PngSize(const std::string& png);
+
+// The text a QR-code picture holds, read by zbarimg; none when zbarimg is not installed (the
+// caller skips), empty when it finds no code.
+std::optional<std::string> DecodeQrCode(const std::string& png);
 
 // The text between the first `start` and the next `end` after it.
 std::string TextBetween(const std::string& text, const std::string& start, const std::string& end);
