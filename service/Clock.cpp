@@ -22,7 +22,9 @@ std::string Format(std::int64_t at, const char* format) {
 }  // namespace
 
 std::int64_t Clock::now() const {
-    return static_cast<std::int64_t>(std::time(nullptr)) + offset_;
+    const std::int64_t base =
+        frozen_ ? frozenAt_.load() : static_cast<std::int64_t>(std::time(nullptr));
+    return base + offset_;
 }
 
 std::string Clock::Day(std::int64_t at) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <ctime>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,12 @@ public:
     std::int64_t now() const;
     // Moves every later reading by `seconds` (tests only; 0 in the running service).
     void advance(std::int64_t seconds) { offset_ += seconds; }
+    // Stops the clock at this moment: later readings move only by `advance` (tests only, for
+    // checks that must not see a real second pass).
+    void freeze() {
+        frozenAt_ = static_cast<std::int64_t>(std::time(nullptr));
+        frozen_ = true;
+    }
 
     // Local calendar texts of a moment: "2024-03-05", "2024-03-05 08:07:09", and the hour 0-23.
     static std::string Day(std::int64_t at);
@@ -22,6 +29,8 @@ public:
 
 private:
     std::atomic<std::int64_t> offset_{0};
+    std::atomic<bool> frozen_{false};
+    std::atomic<std::int64_t> frozenAt_{0};
 };
 
 }  // namespace velmora::service

@@ -234,6 +234,10 @@ void FundManagementPane::RequestTopUp() {
             prompter.SystemMessage(QString::fromStdString(answer->text()), QStringLiteral("提示"),
                                    SystemIcon::Information);
         }
+    } else if (!answer->text().starts_with("http://") && !answer->text().starts_with("https://")) {
+        // No payment link: a refusal in the service's words, never drawn as a code to scan.
+        prompter.SystemMessage(QString::fromStdString(answer->text()), QStringLiteral("提示"),
+                               SystemIcon::Error);
     } else {
         for (const Channel& entry : kChannels) {
             if (channel == QString::fromLatin1(entry.code) && entry.qrTitle != nullptr) {

@@ -114,6 +114,9 @@ TEST_F(FundManagementTest, TopUpAnswersByChannel) {
         {"zhifubao", "88.888", "http://pay.example/confirm?no=7#<>#x", nullptr, false, true},
         {"xinyongka", "100", "信用卡支付暂未开通", "信用卡支付暂未开通", false, false},
         {"weixin", "100", "", "网络原因导致数据传输失败,请检查网络并在稍后重试", false, false},
+        // A wallet answer that is no link is a refusal, never a code to scan.
+        {"weixin", "60000", "单笔充值金额不能大于50000元", "单笔充值金额不能大于50000元", false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.channel) + " " + c.amount);
@@ -147,7 +150,7 @@ TEST_F(FundManagementTest, TopUpAnswersByChannel) {
     EXPECT_EQ(
         std::vector<std::string>(requests[0].fields.begin() + 1, requests[0].fields.end() - 1),
         (std::vector<std::string>{"demo02", "secret", "kuaijie", "12.5", "1"}));
-    EXPECT_EQ(fund().amountBox()->value(), "100");
+    EXPECT_EQ(fund().amountBox()->value(), "60000");
 }
 
 TEST_F(FundManagementTest, TheQrLayerShowsTheCodeOfTheWholeLinkOverTheWindow) {

@@ -282,6 +282,8 @@ TEST_F(RechargeOrderTest, RefreshShowsTheBalancesTheOrderAnswered) {
 }
 
 TEST_F(RechargeOrderTest, TheServiceCompletesOrdersWhenTheyAreDue) {
+    // One second too early must stay too early, however long the test takes.
+    service().clock().freeze();
     const struct {
         const char* target;
         const std::string_view state;
@@ -406,6 +408,7 @@ TEST_F(RechargeOrderTest, PendingOrdersSurviveARestart) {
     CreditBalances before;
     {
         Service first(options, console_);
+        first.clock().freeze();  // 29 seconds on must stay short of the 30
         std::string error;
         ASSERT_TRUE(first.Start(error)) << error;
         const std::string url = "http://127.0.0.1:" + std::to_string(first.port()) + "/";

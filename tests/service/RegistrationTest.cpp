@@ -48,6 +48,7 @@ TEST_F(RegistrationTest, CodeGoesToTheOutboxTheConsoleAndTheOutboxFile) {
 }
 
 TEST_F(RegistrationTest, OneCodePerMobileEveryThreeMinutes) {
+    service().clock().freeze();  // 179 seconds must stay short of the three minutes
     RequestCode();
     EXPECT_TRUE(Call("zcyzm.php", {kMobile}).answer.is("3分钟内只能发送一次验证码"));
     RequestCode("13612345679");  // another mobile is not held up
