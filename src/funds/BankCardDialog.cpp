@@ -90,8 +90,9 @@ BankCardDialog::BankCardDialog(ClientContext& context, QWidget* owner)
     notes.pixelSize = 12;
     notes.wordWrap = true;
     notes.alignment = Qt::AlignLeft | Qt::AlignTop;
+    // Taller than the 72 pixels first laid out, so that both notes show whole.
     new SkinLabel(
-        this, QRect(8, 352, 344, 72),
+        this, QRect(8, 352, 344, 108),
         QStringLiteral("注意事项\r\n\r\n1、所绑定的银行卡必须与账户注册者姓名相一致\r\n\r\n"
                        "2、不能绑定信用卡等特殊卡种为提现银行卡,请使用普通储蓄卡"),
         notes);
