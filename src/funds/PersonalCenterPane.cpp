@@ -473,4 +473,15 @@ void PersonalCenterPane::ShowCentreSubPane(SubPane which) {
     }
 }
 
+void PersonalCenterPane::ReturnToLogin() {
+    context().account.LoggedIn = false;
+    if (LoginPane* login = context().panes.login) {
+        login->show();
+        login->raise();
+        login->smallButton()->setFocus();
+    }
+    hide();
+    avatar_->setDisabled(false);
+}
+
 }  // namespace velmora

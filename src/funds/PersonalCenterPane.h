@@ -41,6 +41,9 @@ public:
     void RefreshAccount();
     void DailySignIn();
     void LogOut();
+    // After a new level is opened or bought: the login ends (nothing else of the account is
+    // forgotten) and the login pane shows, so that the next login loads the new level.
+    void ReturnToLogin();
     void ChangeAvatar();
     void ShowMyInfo();
     void OpenTasks();

@@ -1,9 +1,215 @@
 #include "funds/ServiceOpeningPane.h"
 
+#include <QPointer>
+
+#include "funds/LevelPaneParts.h"
+#include "funds/PersonalCenterPane.h"
+#include "protocol/Response.h"
+#include "shell/AccountState.h"
+#include "shell/Constants.h"
+#include "shell/Prompter.h"
+#include "ui/Artwork.h"
+#include "ui/HintEdit.h"
+#include "ui/SkinCheckBox.h"
+#include "ui/SkinHost.h"
+#include "ui/SkinImage.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinLinkLabel.h"
+#include "ui/SkinMessageBox.h"
+#include "ui/SkinPanel.h"
+#include "ui/SkinPictureButton.h"
+
 namespace velmora {
+namespace {
+
+const QString kYaHei = QStringLiteral("微软雅黑");
+constexpr double kVoucherValue = 300;
+const QString kVoucherHint = QStringLiteral("请输入抵用卷密码");
+
+}  // namespace
+
+QString ServiceOpeningPane::OpenCaption(double price) {
+    return ShortestAmount(price) + QStringLiteral("元   开通");
+}
 
 ServiceOpeningPane::ServiceOpeningPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {}
+    : Pane(context, parent, geometry) {
+    auto* host = new SkinHost(this);
+    new SkinPanel(this, QRect(0, 0, 705, 477), QColor(255, 255, 255), QColor(236, 236, 236));
+    LevelPaneParts::AddCaption(this, 33, QStringLiteral("开通服务："));
+    new SkinImage(
+        this, QRect(120, 28, 100, 47),
+        RenderArtwork(QStringLiteral(":/client/funds/tile_professional.svg"), QSize(100, 47)));
+    LevelPaneParts::AddCaption(this, 91, QStringLiteral("开通账号："));
+    EditStyle readOnly;
+    readOnly.typingColour = QColor(96, 96, 96);
+    readOnly.fill = QColor(236, 236, 236);
+    readOnly.fontFamily = kYaHei;
+    readOnly.pixelSize = 13;
+    account_ = new HintEdit(this, QRect(123, 95, 144, 29), QString(), false, readOnly);
+    account_->setReadOnly(true);
+    account_->setAccessibleName(QStringLiteral("开通账号"));
+    LevelPaneParts::AddCaption(this, 149, QStringLiteral("服务费用："));
+    fee_ = new SkinLabel(this, QRect(123, 158, 136, 16),
+                         ShortestAmount(ProfessionalFee) + QStringLiteral("元"),
+                         QColor(255, 128, 0), kYaHei, 14);
+    balance_ = LevelPaneParts::AddPaymentRow(this);
+
+    voucherBox_ = new SkinCheckBox(this, QRect(24, 275, 90, 32), QStringLiteral("现金抵用卷"),
+                                   QColor(96, 96, 96), kYaHei, 12);
+    voucherFrame_ =
+        new SkinPanel(this, QRect(120, 275, 193, 32), QColor(255, 255, 255), QColor(192, 192, 192));
+    EditStyle codeStyle;
+    codeStyle.frame = QColor();
+    codeStyle.fontFamily = kYaHei;
+    codeStyle.pixelSize = 13;
+    code_ = new HintEdit(voucherFrame_, QRect(8, 1, 179, 30), kVoucherHint, false, codeStyle);
+    code_->setMaxLength(32);
+    voucherFrame_->hide();
+    PictureButtonStyle use;
+    use.normal = RenderArtworkImage(QStringLiteral(":/client/funds/use_button.svg"), QSize(70, 32));
+    use.hot = use.normal;
+    use.pressed = use.normal;
+    use.mode = ImageMode::Stretch;
+    use.borders = {};
+    use.captionColour = Qt::white;
+    use.fontFamily = kYaHei;
+    use.pixelSize = 13;
+    use.effect = TextEffect::None;
+    use_ = new SkinPictureButton(this, QRect(330, 275, 70, 32), QStringLiteral("使用"), use);
+    use_->hide();
+    agreement_ = LevelPaneParts::AddAgreement(this, 320);
+    link_ = LevelPaneParts::AddAgreementLink(this, 329);
+    open_ = LevelPaneParts::AddPayButton(this, OpenCaption(ProfessionalFee));
+    host->onClick([this](SkinControl& control) { OnClick(control); });
+}
+
+void ServiceOpeningPane::OnClick(const SkinControl& control) {
+    if (&control == link_) {
+        LevelPaneParts::OpenAgreement(context());
+        return;
+    }
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    if (&control == voucherBox_) {
+        ToggleVoucher();
+    } else if (&control == use_) {
+        VerifyVoucher();
+    } else if (&control == agreement_) {
+        open_->setEnabled(agreement_->isChecked());
+    } else if (&control == open_) {
+        OpenService();
+    }
+}
+
+ServiceOpeningPane::Voucher ServiceOpeningPane::voucher() const {
+    if (!voucherBox_->isChecked()) {
+        return Voucher::None;
+    }
+    return use_->isEnabled() ? Voucher::Entered : Voucher::Verified;
+}
+
+void ServiceOpeningPane::ToggleVoucher() {
+    const bool ticked = voucherBox_->isChecked();
+    voucherFrame_->setVisible(ticked);
+    use_->setVisible(ticked);
+    use_->setEnabled(ticked);
+    code_->setEnabled(true);
+    code_->clearToHint();
+    if (!ticked) {
+        open_->setText(OpenCaption(ProfessionalFee));
+    }
+}
+
+void ServiceOpeningPane::VerifyVoucher() {
+    Prompter& prompter = context().prompter;
+    const AccountState& account = context().account;
+    if (!use_->isEnabled()) {
+        return;
+    }
+    if (code_->isEmptyOrHint()) {
+        prompter.SkinMessage(QStringLiteral("请输入正确的现金抵用卷密码"), MessageButtons::Ok, {},
+                             MessageIcon::Warning);
+        return;
+    }
+    use_->setEnabled(false);
+    QPointer<ServiceOpeningPane> self(this);
+    const std::optional<ServerResponse> answer =
+        CallScript(context(), QStringLiteral("yanzhengdyj.php"),
+                   {account.UserName, account.LoginPassword, code_->value()});
+    if (!self) {
+        return;
+    }
+    if (!answer) {
+        use_->setEnabled(true);
+    } else if (answer->is("成功")) {
+        prompter.SkinMessage(QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"),
+                             MessageButtons::Ok, QStringLiteral("恭喜"), MessageIcon::Information);
+        open_->setText(OpenCaption(ProfessionalFee - kVoucherValue));
+        // "使用" stays disabled and the code locked: the voucher is verified.
+        code_->setEnabled(false);
+    } else if (answer->is("失败")) {
+        prompter.SkinMessage(QStringLiteral("未找到相关信息,或现金抵用卷已被使用,请确认后重新输入"),
+                             MessageButtons::Ok, {}, MessageIcon::Warning);
+        use_->setEnabled(true);
+    } else {
+        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, {},
+                             MessageIcon::Information);
+        use_->setEnabled(true);
+    }
+}
+
+void ServiceOpeningPane::OpenService() {
+    AccountState& account = context().account;
+    Prompter& prompter = context().prompter;
+    if (!open_->isEnabled()) {
+        return;
+    }
+    if (voucher() == Voucher::Entered) {
+        prompter.SkinMessage(QStringLiteral("请先验证现金抵用卷"), MessageButtons::Ok, {},
+                             MessageIcon::Warning);
+        return;
+    }
+    const bool withVoucher = voucherBox_->isChecked();
+    const double price = withVoucher ? ProfessionalFee - kVoucherValue : ProfessionalFee;
+    if (account.AccountFunds - price < -AmountTolerance) {
+        LevelPaneParts::OfferTopUp(context());
+        return;
+    }
+    const QString code = code_->isEmptyOrHint() ? QStringLiteral("wu") : code_->value();
+    if (prompter.SkinMessage(QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"),
+                             MessageButtons::CancelOk, {},
+                             MessageIcon::Question) != MessageResult::Ok) {
+        return;
+    }
+    open_->setEnabled(false);
+    QPointer<ServiceOpeningPane> self(this);
+    const std::optional<ServerResponse> answer =
+        CallScript(context(), QStringLiteral("kaitong.php"),
+                   {account.UserName, account.LoginPassword, code, QStringLiteral("kt")});
+    if (!self) {
+        return;
+    }
+    if (answer && !answer->is("成功")) {
+        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, {},
+                             MessageIcon::Information);
+    }
+    open_->setEnabled(true);
+    if (answer && answer->is("成功")) {
+        prompter.SkinMessage(QStringLiteral("开通成功,点击确认重新登录"), MessageButtons::Ok,
+                             QStringLiteral("恭喜"), MessageIcon::Information);
+        if (PersonalCenterPane* centre = context().panes.personalCenter) {
+            centre->ReturnToLogin();
+        }
+    }
+}
+
+void ServiceOpeningPane::ApplyAccountState() {
+    const AccountState& account = context().account;
+    balance_->setText(LevelPaneParts::BalanceText(account.AccountFunds));
+    account_->setValue(account.UserName);
+}
 
 }  // namespace velmora
