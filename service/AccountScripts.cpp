@@ -6,6 +6,7 @@
 #include "PasswordHash.h"
 #include "ScriptGroups.h"
 #include "ServiceLevels.h"
+#include "ShopPages.h"
 
 namespace velmora::service {
 namespace {
@@ -30,10 +31,24 @@ std::string SignInAmountText(const Account& account, const SignInSummary& summar
     return FormatFen(summary.signedToday ? summary.todayFen : DailySignInFen(account.level));
 }
 
+// The four shop and app addresses of the login answer: a page of the outside site for each one
+// the level includes, "无" for the others and while the account's are still being built.
+std::vector<std::string> ShopAddresses(ScriptCall& call, const Account& a) {
+    const ShopFeatures features = ShopFeaturesOf(a.level);
+    const bool built = !call.store().ShopsInProgress(a.id);
+    const auto address = [&](bool included, std::string_view page) {
+        return included && built ? ShopPageUrl(call.context().outsideBaseUrl, a.name, page)
+                                 : std::string("无");
+    };
+    return {address(features.pcShop, "pc"), address(features.wapShop, "wap"),
+            address(features.androidApp, "android"), address(features.iosApp, "ios")};
+}
+
 // 1 "登录成功", 2 the user name, 3-36 the account's state in the client's record order.
 std::string LoginAnswer(ScriptCall& call, const Account& a) {
     const std::string today = Clock::Day(call.now());
     const SignInSummary summary = call.store().SummariseSignIns(a.id, today);
+    const std::vector<std::string> shops = ShopAddresses(call, a);
     return JoinAnswer({
         "登录成功",
         a.name,
@@ -59,10 +74,10 @@ std::string LoginAnswer(ScriptCall& call, const Account& a) {
         a.withdrawalArrival,
         a.taskCodes,
         std::to_string(a.taskProgress),
-        a.shopUrl,
-        a.wapShopUrl,
-        a.androidAppUrl,
-        a.iosAppUrl,
+        shops[0],
+        shops[1],
+        shops[2],
+        shops[3],
         SignInAmountText(a, summary),
         a.registeredOn,
         FormatFen(summary.bestFen),

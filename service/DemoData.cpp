@@ -31,7 +31,8 @@ struct Seed {
     std::string_view mood;
     std::string_view managerName;
     std::string_view managerQq;
-    bool shops;  // shop and app addresses ready
+    std::string_view vouchers;  // the two codes of task 1, above the basic level
+    bool shopsBuilt;            // false: the shops and apps its level includes are being built
 };
 
 const std::vector<Seed>& Seeds() {
@@ -53,7 +54,8 @@ const std::vector<Seed>& Seeds() {
          "",
          "客服小蓝",
          "800095270",
-         false},
+         "",
+         true},
         {{"zhuanye01", "demo1234", "pay123456", ProfessionalLevel},
          "李华",
          "13912345678",
@@ -71,7 +73,8 @@ const std::vector<Seed>& Seeds() {
          "今天也要元气满满",
          "客服小蓝",
          "800095270",
-         false},
+         "VMZY8K3P2A#VMZY8K3P2B",
+         true},
         {{"biaozhun01", "demo1234", "pay123456", EnterpriseStandardLevel},
          "王芳",
          "15098765432",
@@ -89,6 +92,7 @@ const std::vector<Seed>& Seeds() {
          "生意兴隆",
          "周经理",
          "800012345",
+         "VMBZ5N7Q2A#VMBZ5N7Q2B",
          true},
         {{"dingzhi01", "demo1234", "pay123456", EnterpriseCustomLevel},
          "赵强",
@@ -107,7 +111,8 @@ const std::vector<Seed>& Seeds() {
          "",
          "周经理",
          "800012345",
-         true},
+         "VMDZ6R4T2A#VMDZ6R4T2B",
+         false},
         {{"qijian01", "demo1234", "pay123456", EnterpriseFlagshipLevel},
          "陈静",
          "13312345678",
@@ -125,14 +130,14 @@ const std::vector<Seed>& Seeds() {
          "诚信经营，服务至上",
          "林经理",
          "800066666",
+         "VMQJ9W3X2A#VMQJ9W3X2B",
          true},
     };
     return seeds;
 }
 
-std::string Shop(std::string_view name, std::string_view kind) {
-    return "http://" + std::string(name) + "." + std::string(kind) + ".velmora.test/";
-}
+// Cash vouchers any account may use, listed in the README.
+constexpr std::string_view kFreeVouchers[] = {"VMFREE0001", "VMFREE0002", "VMFREE0003"};
 
 }  // namespace
 
@@ -150,6 +155,12 @@ const std::vector<DemoAccount>& DemoAccounts() {
 void SeedDemoData(Store& store, const Clock& clock) {
     if (store.AccountCount() > 0) {
         return;
+    }
+    for (std::string_view code : kFreeVouchers) {
+        Voucher voucher;
+        voucher.code = code;
+        voucher.valueFen = VoucherValueFen;
+        store.AddVoucher(voucher);
     }
     const std::int64_t now = clock.now();
     int serial = 0;
@@ -170,22 +181,8 @@ void SeedDemoData(Store& store, const Clock& clock) {
         a.cardNumber = seed.cardNumber;
         a.cardRemark = seed.cardRemark;
         a.autoSignIn = seed.autoSignIn;
-        if (seed.demo.level != BasicLevel) {
-            // Task 1's two cash vouchers.
-            a.taskCodes = "VM" + RandomText(8, "ABCDEFGHJKLMNPQRSTUVWXYZ23456789") + "#VM" +
-                          RandomText(8, "ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-        }
+        a.taskCodes = seed.vouchers;  // task 1's two cash vouchers, stored below
         a.taskProgress = seed.taskProgress;
-        if (seed.shops) {
-            a.shopUrl = Shop(seed.demo.name, "shop");
-            if (seed.demo.level != EnterpriseStandardLevel) {
-                a.wapShopUrl = Shop(seed.demo.name, "wap");
-            }
-            if (seed.demo.level == EnterpriseFlagshipLevel) {
-                a.androidAppUrl = Shop(seed.demo.name, "android");
-                a.iosAppUrl = Shop(seed.demo.name, "ios");
-            }
-        }
         a.registeredOn = Clock::Day(now - seed.registeredDaysAgo * kDay);
         a.mood = seed.mood;
         a.managerName = seed.managerName;
@@ -214,6 +211,19 @@ void SeedDemoData(Store& store, const Clock& clock) {
         }
         for (const SignInEntry& entry : history) {
             store.ClaimSignIn(stored->id, entry);
+        }
+        std::string_view codes = seed.vouchers;
+        while (!codes.empty()) {
+            const std::size_t end = codes.find('#');
+            Voucher voucher;
+            voucher.code = codes.substr(0, end);
+            voucher.ownerId = stored->id;
+            voucher.valueFen = VoucherValueFen;
+            store.AddVoucher(voucher);
+            codes = end == std::string_view::npos ? std::string_view() : codes.substr(end + 1);
+        }
+        if (!seed.shopsBuilt) {
+            store.MarkShopsInProgress(stored->id);
         }
         if (seed.withdrawingFen != 0) {
             // It arrives the day after tomorrow, and is completed then like any withdrawal.

@@ -8,6 +8,7 @@
 #include "MobileNumberInfo.h"
 #include "QqPortrait.h"
 #include "QrCodeImage.h"
+#include "ShopPages.h"
 #include "ToolPages.h"
 #include "protocol/Gbk.h"
 
@@ -135,6 +136,13 @@ void MountOutsideSite(httplib::Server& server) {
         }
         response.set_content(*page, kUtf8Html);
     });
+
+    // An account's shop and app pages, as the login answer gives their addresses.
+    server.Get(R"(/shop/([a-z0-9]{4,16})/(pc|wap|android|ios)\.html)",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(
+                       *ShopPage(request.matches[1].str(), request.matches[2].str()), kUtf8Html);
+               });
 
     server.Get(R"(/xieyi/(zcxy|zzfw)\.html)",
                [](const httplib::Request& request, httplib::Response& response) {

@@ -15,6 +15,7 @@ void RegisterRechargeScripts(ScriptRegistry& registry);      // chaxunjinhuojia,
 void RegisterQueryScripts(ScriptRegistry& registry);         // bianminchaxun
 // jiakuan, chaxunkaxinxi, bdyhk, tixian, zhuanru, zhuanchu
 void RegisterFundScripts(ScriptRegistry& registry);
+void RegisterLevelScripts(ScriptRegistry& registry);  // yanzhengdyj, kaitong, shengji
 
 inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterAccountScripts(registry);
@@ -25,6 +26,7 @@ inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterRechargeScripts(registry);
     RegisterQueryScripts(registry);
     RegisterFundScripts(registry);
+    RegisterLevelScripts(registry);
 }
 
 }  // namespace velmora::service

@@ -31,4 +31,41 @@ std::int64_t DailySignInFen(std::string_view level) {
     return 0;
 }
 
+std::optional<int> LevelRank(std::string_view level) {
+    constexpr std::string_view kOrder[] = {BasicLevel, ProfessionalLevel, EnterpriseStandardLevel,
+                                           EnterpriseCustomLevel, EnterpriseFlagshipLevel};
+    for (int rank = 0; rank < 5; ++rank) {
+        if (kOrder[rank] == level) {
+            return rank;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> LevelFeeFen(std::string_view level) {
+    if (level == ProfessionalLevel) {
+        return 99000;
+    }
+    if (level == EnterpriseStandardLevel) {
+        return 259000;
+    }
+    if (level == EnterpriseCustomLevel) {
+        return 349000;
+    }
+    if (level == EnterpriseFlagshipLevel) {
+        return 499000;
+    }
+    return std::nullopt;
+}
+
+ShopFeatures ShopFeaturesOf(std::string_view level) {
+    const int rank = LevelRank(level).value_or(0);
+    ShopFeatures features;
+    features.pcShop = rank >= 2;
+    features.wapShop = rank >= 3;
+    features.androidApp = rank >= 4;
+    features.iosApp = rank >= 4;
+    return features;
+}
+
 }  // namespace velmora::service

@@ -139,6 +139,29 @@ CREATE TABLE IF NOT EXISTS transfers (
     amount_fen INTEGER NOT NULL CHECK (amount_fen > 0),
     at INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS vouchers (
+    code TEXT PRIMARY KEY,
+    owner_id INTEGER NOT NULL DEFAULT 0,  -- 0: given to nobody
+    value_fen INTEGER NOT NULL CHECK (value_fen > 0),
+    used_by INTEGER NOT NULL DEFAULT 0,   -- 0: unused
+    used_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS level_changes (
+    id INTEGER PRIMARY KEY,
+    change_number TEXT NOT NULL UNIQUE,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    from_level TEXT NOT NULL,
+    to_level TEXT NOT NULL,
+    price_fen INTEGER NOT NULL CHECK (price_fen > 0),
+    voucher_code TEXT NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS shops_in_progress (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id)
+);
+CREATE INDEX IF NOT EXISTS vouchers_by_owner ON vouchers (owner_id);
+CREATE INDEX IF NOT EXISTS level_changes_by_account ON level_changes (account_id);
 CREATE INDEX IF NOT EXISTS queries_by_account ON queries (account_id);
 CREATE INDEX IF NOT EXISTS top_ups_by_account ON top_ups (account_id);
 CREATE INDEX IF NOT EXISTS withdrawals_by_state ON withdrawals (state, due_at);

@@ -15,9 +15,9 @@ namespace velmora::service {
 
 // Everything the service keeps, in one SQLite database: accounts, sign-ins, SMS codes, picture
 // code sessions, the SMS outbox, avatars, account records, recharge orders, paid queries, top-ups,
-// withdrawals and transfers. One connection serves every thread; each operation holds the store's
-// lock, and every change that must not be seen half done (a balance, a code, a password reset)
-// runs in one transaction.
+// withdrawals, transfers, vouchers and level changes. One connection serves every thread; each
+// operation holds the store's lock, and every change that must not be seen half done (a balance, a
+// code, a password reset) runs in one transaction.
 class Store {
 public:
     // `path` is a database file (created when missing) or ":memory:".
@@ -148,6 +148,34 @@ public:
     enum class TransferResult { Moved, Insufficient, NumberTaken };
     TransferResult MoveFunds(const Transfer& transfer, std::int64_t& funds, std::int64_t& credit);
     std::vector<Transfer> TransfersOf(std::int64_t accountId);
+
+    // Service levels (StoreLevels.cpp).
+
+    // Stores a new unused voucher; false when the code is taken.
+    bool AddVoucher(const Voucher& voucher);
+    std::optional<Voucher> FindVoucher(std::string_view code);
+    std::vector<Voucher> VouchersOwnedBy(std::int64_t accountId);
+    // Accounts whose shops and apps are still being built: the login answer gives "无" for them
+    // whatever their level includes.
+    void MarkShopsInProgress(std::int64_t accountId);
+    bool ShopsInProgress(std::int64_t accountId);
+
+    // Buys a level: while the account is at `change.fromLevel`, takes `change.priceFen` from its
+    // funds, uses the voucher `change.voucherCode` (unless empty), sets the level to
+    // `change.toLevel` and stores the change, at once; with `newVouchers`, those are given to the
+    // account too and become its task codes. Checked in this order, nothing changing on a
+    // refusal: the level, the voucher (it exists and is unused), the funds, the number (the
+    // caller draws another when it is taken). `fundsFen` then holds the new funds.
+    enum class LevelPurchase {
+        Bought,
+        LevelChanged,
+        InvalidVoucher,
+        InsufficientFunds,
+        NumberTaken
+    };
+    LevelPurchase BuyLevel(const LevelChange& change, const std::vector<Voucher>& newVouchers,
+                           std::int64_t& fundsFen);
+    std::vector<LevelChange> LevelChangesOf(std::int64_t accountId);
 
 private:
     void CreateSchema();

@@ -167,4 +167,29 @@ struct Transfer {
 inline constexpr std::string_view TransferToCredit = "余额转信用点";
 inline constexpr std::string_view TransferToFunds = "信用点转余额";
 
+// One cash voucher: a code worth a fixed amount off the opening of the professional level, used
+// once. Vouchers are handed to accounts (the two codes of their first task) or, for the demo,
+// to nobody in particular; any account may use any unused code.
+struct Voucher {
+    std::string code;
+    std::int64_t ownerId = 0;  // the account it was given to; 0 for a free one
+    std::int64_t valueFen = 0;
+    std::int64_t usedBy = 0;  // the account that used it; 0 while unused
+    std::int64_t usedAt = 0;  // seconds since the epoch; 0 while unused
+};
+
+// One opening or upgrade of a service level, paid from the funds at once.
+struct LevelChange {
+    std::string number;  // 16 characters, like an order number
+    std::int64_t accountId = 0;
+    std::string kind;       // LevelOpening or LevelUpgrade
+    std::string fromLevel;  // the level it was bought from
+    std::string toLevel;
+    std::int64_t priceFen = 0;  // what was taken from the funds (0 is never stored)
+    std::string voucherCode;    // the voucher used; empty without one
+    std::int64_t at = 0;
+};
+inline constexpr std::string_view LevelOpening = "开通";
+inline constexpr std::string_view LevelUpgrade = "升级";
+
 }  // namespace velmora::service
