@@ -384,6 +384,43 @@ TEST_F(LevelTest, NextLoginShowsTheNewLevelAndItsShops) {
     EXPECT_EQ(store().LevelChangesOf(AccountNamed("climb001").id).size(), 4u);
 }
 
+// The store's own checks, which decide when requests meet: a purchase whose voucher was used
+// or whose level changed after the script read them changes nothing.
+TEST_F(LevelTest, PurchaseRechecksTheVoucherAndTheLevelInItsTransaction) {
+    AddFreeVoucher("VMSTALE001");
+    AddLevelAccount("stale001", BasicLevel, 100000);
+    AddLevelAccount("stale002", BasicLevel, 100000);
+    const auto opening = [this](const std::string& user, int serial) {
+        LevelChange change;
+        change.number = "2024010100000" + std::to_string(100 + serial);
+        change.accountId = AccountNamed(user).id;
+        change.kind = LevelOpening;
+        change.fromLevel = BasicLevel;
+        change.toLevel = ProfessionalLevel;
+        change.priceFen = 69000;
+        change.voucherCode = "VMSTALE001";
+        return change;
+    };
+    std::int64_t funds = -1;
+    EXPECT_EQ(store().BuyLevel(opening("stale001", 1), {}, funds), Store::LevelPurchase::Bought);
+    EXPECT_EQ(funds, 31000);
+    EXPECT_EQ(store().BuyLevel(opening("stale002", 2), {}, funds),
+              Store::LevelPurchase::InvalidVoucher);
+    EXPECT_EQ(AccountNamed("stale002").fundsFen, 100000);
+    EXPECT_EQ(AccountNamed("stale002").level, BasicLevel);
+
+    LevelChange upgrade = opening("stale001", 3);
+    upgrade.kind = LevelUpgrade;
+    upgrade.voucherCode = "";
+    upgrade.fromLevel = EnterpriseStandardLevel;  // read before another upgrade landed
+    upgrade.toLevel = EnterpriseFlagshipLevel;
+    upgrade.priceFen = 1000;
+    EXPECT_EQ(store().BuyLevel(upgrade, {}, funds), Store::LevelPurchase::LevelChanged);
+    EXPECT_EQ(AccountNamed("stale001").fundsFen, 31000);
+    EXPECT_EQ(AccountNamed("stale001").level, ProfessionalLevel);
+    EXPECT_EQ(store().LevelChangesOf(AccountNamed("stale001").id).size(), 1u);
+}
+
 // One voucher, many openings at once on different accounts: it is used exactly once.
 TEST_F(LevelTest, ConcurrentOpeningsUseAVoucherOnce) {
     constexpr int kAccounts = 12;
