@@ -156,8 +156,8 @@ void CreditTransferPane::Transfer(const Direction& direction) {
         return;
     }
     if (prompter.SkinMessage(QString::fromUtf8(direction.question).arg(amountText),
-                             MessageButtons::NoYes, {},
-                             MessageIcon::Question) != MessageResult::Yes) {
+                             MessageButtons::NoYes, {}, MessageIcon::Question,
+                             /*focusLeft=*/true) != MessageResult::Yes) {
         return;
     }
     QPointer<CreditTransferPane> self(this);

@@ -73,8 +73,8 @@ void OpenAgreement(ClientContext& context) {
 
 void OfferTopUp(ClientContext& context) {
     if (context.prompter.SkinMessage(QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"),
-                                     MessageButtons::CancelOk, {},
-                                     MessageIcon::Warning) != MessageResult::Ok) {
+                                     MessageButtons::CancelOk, {}, MessageIcon::Warning,
+                                     /*focusLeft=*/true) != MessageResult::Ok) {
         return;
     }
     SelectNavigation(context, 6);

@@ -180,8 +180,8 @@ void ServiceOpeningPane::OpenService() {
     }
     const QString code = code_->isEmptyOrHint() ? QStringLiteral("wu") : code_->value();
     if (prompter.SkinMessage(QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"),
-                             MessageButtons::CancelOk, {},
-                             MessageIcon::Question) != MessageResult::Ok) {
+                             MessageButtons::CancelOk, {}, MessageIcon::Question,
+                             /*focusLeft=*/true) != MessageResult::Ok) {
         return;
     }
     open_->setEnabled(false);

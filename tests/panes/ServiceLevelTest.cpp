@@ -132,6 +132,9 @@ TEST_F(ServiceLevelTest, AnUpgradeAsksSendsAndReturnsToTheLogin) {
     transport.answer("shengji.php", "账户余额不足");
     prompter.skinResults = {MessageResult::Ok};
     upgrade().UpgradeService();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    // The question rests on "确认", the left one of its two buttons.
+    EXPECT_TRUE(prompter.messages.front().focusLeft);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("账户余额不足"));
     EXPECT_TRUE(upgrade().upgradeButton()->isEnabled());
     EXPECT_TRUE(account.LoggedIn);
