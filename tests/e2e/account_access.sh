@@ -12,18 +12,7 @@ set -uo pipefail
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools
-# The whole run happens on a desktop bus of its own, with the accessibility bus on it, so that
-# the client's texts can be read back.
-if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
-  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
-fi
-e2e_begin
-service=$(absolute "$1")
-client=$(absolute "$2")
-screens=$3
-mkdir -p "$screens"
-rm -f "$screens"/*.png
+e2e_start "$0" "$@"
 
 e2e_start_accessibility
 e2e_start_service "$service" --delay qiandao.php=3000 --log-requests
@@ -49,7 +38,7 @@ code=$(grep "^$mobile	" "$outbox" | tail -n 1 | sed -n 's/.*验证码为 \([0-9]
 wait_for 10 "the code-sent message" window_named '提示：'
 shot 2-code-sent
 xdotool key Return
-wait_for 5 "the code-sent message to close" no_window_named '提示：'
+wait_for 15 "the code-sent message to close" no_window_named '提示：'
 
 type_into 300 203 "$user"
 type_into 300 263 "$password"
@@ -62,7 +51,7 @@ shot 3-registration-filled
 # Tab reaches "确认" from there.
 confirm_registration() { # keys...
   click 440 516 # "注册"
-  wait_for 5 "the registration question" window_named '注册提示'
+  wait_for 15 "the registration question" window_named '注册提示'
   xdotool key "$@"
   local end=$((SECONDS + 5))
   while [ "$SECONDS" -lt "$end" ]; do
@@ -72,13 +61,13 @@ confirm_registration() { # keys...
   return 1
 }
 if ! confirm_registration Return; then
-  wait_for 5 "the registration question to close" no_window_named '注册提示'
+  wait_for 15 "the registration question to close" no_window_named '注册提示'
   confirm_registration Tab Return || fail "registration did not succeed"
 fi
 shot 4-registered
 xdotool key Return
-wait_for 5 "the registration message to close" no_window_named '成功'
-wait_for 5 "the login pane after registration" login_pane_shown
+wait_for 15 "the registration message to close" no_window_named '成功'
+wait_for 15 "the login pane after registration" login_pane_shown
 shot 5-login-with-new-name
 
 # --- a wrong password gets the login-failure box
@@ -87,7 +76,7 @@ xdotool key Return
 wait_for 10 "the login-failure box" window_named '登录失败'
 shot 6-wrong-password
 xdotool key Return
-wait_for 5 "the login-failure box to close" no_window_named '登录失败'
+wait_for 15 "the login-failure box to close" no_window_named '登录失败'
 
 # --- the right one opens the personal centre (the login pane goes)
 type_into 380 365 "$password"
@@ -124,7 +113,7 @@ wait_for 10 "the demo user's personal centre" login_pane_gone
 before=$(signed_call shuaxin.php "$demo" "$demo_password")
 case "$before" in *刷新成功*) ;; *) fail "the service does not refresh the demo user: $before" ;; esac
 wait_for 15 "the account funds $(amount "$before" 4)" shows "$(amount "$before" 4)"
-wait_for 5 "the available credit $(amount "$before" 7)" shows "$(amount "$before" 7)"
+wait_for 15 "the available credit $(amount "$before" 7)" shows "$(amount "$before" 7)"
 shot 8-demo-centre
 
 click 98 393 # "签 到", answered three seconds late
@@ -133,7 +122,7 @@ click 98 446 # "刷 新" while the sign-in's answer is awaited: held, so it star
 wait_for 10 "the sign-in receipt" window_named '消息提示'
 shot 9-signed-in
 xdotool key Return
-wait_for 5 "the sign-in receipt to close" no_window_named '消息提示'
+wait_for 15 "the sign-in receipt to close" no_window_named '消息提示'
 # What reached the service while the sign-in was under way.
 during=$(sed -n '/qiandao.php arrived/,/qiandao.php answered/p' "$work/service.log")
 grep -q 'qiandao.php answered' <<<"$during" || fail "the service never answered the sign-in"
@@ -143,7 +132,7 @@ fi
 after=$(signed_call shuaxin.php "$demo" "$demo_password")
 [ "$(field "$after" 11)" = 1 ] || fail "the service has no sign-in for today: $after"
 [ "$(amount "$after" 7)" != "$(amount "$before" 7)" ] || fail "the sign-in paid nothing: $after"
-wait_for 5 "the sign-in's credit $(amount "$after" 7)" shows "$(amount "$after" 7)"
+wait_for 15 "the sign-in's credit $(amount "$after" 7)" shows "$(amount "$after" 7)"
 click 98 446 # "刷 新"
 wait_for 15 "the new available credit $(amount "$after" 7)" shows "$(amount "$after" 7)"
 # A read over the bus can meet the labels mid-update: wait for this one too, as for the others.

@@ -9,20 +9,11 @@ set -uo pipefail
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools
 if ! command -v zbarimg >/dev/null 2>&1; then
   echo "skip: zbarimg is not installed"
   exit 77
 fi
-if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
-  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
-fi
-e2e_begin
-service=$(absolute "$1")
-client=$(absolute "$2")
-screens=$3
-mkdir -p "$screens"
-rm -f "$screens"/*.png
+e2e_start "$0" "$@"
 
 demo=zhuanye01
 demo_password=demo1234

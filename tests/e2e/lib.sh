@@ -1,8 +1,7 @@
 # Shared by the end-to-end runs (sourced, not run): the stand-in service on free ports, a virtual
 # display of its own, the client pointed at both, and the ways a run looks at and works the
 # client's windows as a person would.
-# A run sources this, calls e2e_require_tools, moves onto a desktop bus of its own, calls
-# e2e_begin and sets `screens` (where screenshots go).
+# A run sources this and calls `e2e_start "$0" "$@"` first.
 
 e2e_require_tools() { # exits 77 (skipped) when a tool the runs need is missing
   local tool
@@ -20,6 +19,24 @@ e2e_require_tools() { # exits 77 (skipped) when a tool the runs need is missing
 
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+
+# The start of a run: the tools checked, a desktop bus of its own (the script runs again on it,
+# so that the accessibility bus can be read), the scratch folder, and the arguments SERVICE CLIENT
+# SCREENSHOT_DIR read into `service`, `client` and `screens` (emptied of old screenshots).
+e2e_start() { # "$0" "$@"
+  e2e_require_tools
+  local script=$1
+  shift
+  if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
+    exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$script" "$@"
+  fi
+  e2e_begin
+  service=$(absolute "$1")
+  client=$(absolute "$2")
+  screens=$3
+  mkdir -p "$screens"
+  rm -f "$screens"/*.png
+}
 
 # The run's scratch folder and the processes to stop at its end.
 e2e_begin() {
@@ -65,6 +82,23 @@ wait_for() { # seconds what command...
     [ "$SECONDS" -ge "$end" ] && fail "timed out waiting for $what"
     sleep 0.1
   done
+}
+
+# Polls a command until it succeeds, for at most the given seconds; false when it never did.
+eventually() { # seconds command...
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+
+# Replaces a box's text by typing (Chinese text included, which a loaded machine may drop).
+retype_into() { # x y text
+  click "$1" "$2"
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 60 "$3"
 }
 
 window_named() { # title

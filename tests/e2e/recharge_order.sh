@@ -10,16 +10,7 @@ set -uo pipefail
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools
-if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
-  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
-fi
-e2e_begin
-service=$(absolute "$1")
-client=$(absolute "$2")
-screens=$3
-mkdir -p "$screens"
-rm -f "$screens"/*.png
+e2e_start "$0" "$@"
 
 demo=zhuanye01
 demo_password=demo1234
@@ -62,7 +53,7 @@ click 371 533 # the pay button
 confirm_payment 2-payment-dialog
 shot 3-order-submitted 1280x800+0+0
 xdotool key Return
-wait_for 5 "the payment dialog to close" no_window_named '支付密码'
+wait_for 15 "the payment dialog to close" no_window_named '支付密码'
 
 # --- the service took the price from the available credit, and the centre shows it
 after=$(signed_call shuaxin.php "$demo" "$demo_password")

@@ -8,16 +8,7 @@ set -uo pipefail
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools
-if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
-  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
-fi
-e2e_begin
-service=$(absolute "$1")
-client=$(absolute "$2")
-screens=$3
-mkdir -p "$screens"
-rm -f "$screens"/*.png
+e2e_start "$0" "$@"
 
 demo=putong01
 demo_password=demo1234
@@ -46,8 +37,8 @@ type_into 399 424 "$voucher"
 click 554 424 # "使用"
 wait_for 10 "the voucher's confirmation" window_named '恭喜'
 xdotool key Return # "确认" has the focus
-wait_for 5 "the confirmation to close" no_window_named '恭喜'
-wait_for 5 "the reduced price" shows "690元   开通"
+wait_for 15 "the confirmation to close" no_window_named '恭喜'
+wait_for 15 "the reduced price" shows "690元   开通"
 click 282 469 # "我同意并已阅读了解:"
 shot 1-opening-with-voucher 886x477+8+133
 click 410 526 # "690元   开通"

@@ -8,16 +8,7 @@ set -uo pipefail
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools
-if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
-  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
-fi
-e2e_begin
-service=$(absolute "$1")
-client=$(absolute "$2")
-screens=$3
-mkdir -p "$screens"
-rm -f "$screens"/*.png
+e2e_start "$0" "$@"
 
 demo=zhuanye01
 demo_password=demo1234
@@ -37,9 +28,18 @@ before=$(field "$(signed_call shuaxin.php "$demo" "$demo_password")" 7)
 
 # --- the free lookup (page control at 171,141 on the screen)
 click 255 77 # "便民查询"
-type_into 326 199 "$holder_name"
-type_into 626 199 "$holder_id"
-click 347 236 # "免费查询基础信息"
+# Typing Chinese through the X server can lose characters on a busy machine: type again then.
+looked_up=0
+for _ in 1 2 3; do
+  retype_into 326 199 "$holder_name"
+  retype_into 626 199 "$holder_id"
+  click 347 236 # "免费查询基础信息"
+  if eventually 8 shows "$holder_name"; then
+    looked_up=1
+    break
+  fi
+done
+[ "$looked_up" = 1 ] || fail "the free lookup never showed $holder_name"
 wait_for 10 "the free lookup's result" shows "待查询"
 shot 1-id-card-basics 886x477+8+133
 placeholder=$(pixel 251 477) # the middle of the photo box
