@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace velmora::service {

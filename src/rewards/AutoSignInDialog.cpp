@@ -3,11 +3,11 @@
 #include <QLabel>
 
 #include "funds/FundsOverviewPane.h"
-#include "ui/ImageButtonStyle.h"
 #include "shell/AccountState.h"
-#include "ui/Artwork.h"
 #include "shell/Clock.h"
 #include "shell/Prompter.h"
+#include "ui/Artwork.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMessageBox.h"

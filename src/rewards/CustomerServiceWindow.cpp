@@ -1,8 +1,8 @@
 #include "rewards/CustomerServiceWindow.h"
 
-#include "ui/ImageButtonStyle.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPictureButton.h"

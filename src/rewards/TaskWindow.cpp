@@ -2,12 +2,12 @@
 
 #include <QLabel>
 
-#include "ui/ImageButtonStyle.h"
 #include "rewards/EstimateTextWidth.h"
 #include "rewards/ProgressCanvas.h"
 #include "shell/AccountState.h"
-#include "ui/Artwork.h"
 #include "shell/Prompter.h"
+#include "ui/Artwork.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
