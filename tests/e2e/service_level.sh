@@ -30,7 +30,11 @@ wait_for 10 "the login pane" login_pane_shown
 log_in "$demo" "$demo_password"
 wait_for 10 "the lowest level" shows "您的账户级别为：个人普通版"
 
-# --- the opening pane (the personal centre's sub-pane at 189,133 on the screen)
+# --- the feature list at the lowest level, then the opening pane (the personal centre's
+# sub-panes at 189,133 on the screen)
+click 160 574 # "我的特权"
+sleep 0.3
+shot 0-features-basic 886x477+8+133
 click 100 574 # "账户升级"
 click 221 424 # "现金抵用卷"
 type_into 399 424 "$voucher"
@@ -61,5 +65,11 @@ esac
 log_in "$demo" "$demo_password"
 wait_for 10 "the new level" shows "您的账户级别为：个人专业版"
 shot 3-new-level
+click 100 574 # "账户升级": now the upgrade pane
+sleep 0.3
+shot 4-upgrade-professional 886x477+8+133
+click 160 574 # "我的特权"
+sleep 0.3
+shot 5-features-professional 886x477+8+133
 
 echo "service opening end to end: passed"
