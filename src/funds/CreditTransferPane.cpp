@@ -10,6 +10,7 @@
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -27,19 +28,6 @@ const QColor kNoteColour(128, 128, 128);
 const QString kYaHei = QStringLiteral("微软雅黑");
 const QString kZero = QStringLiteral("0.00");
 
-PictureButtonStyle TransferButtonStyle(const QString& picture) {
-    PictureButtonStyle style;
-    style.normal = RenderArtworkImage(picture, QSize(115, 36));
-    style.hot = style.normal;
-    style.pressed = style.normal;
-    style.mode = ImageMode::Stretch;
-    style.borders = {};
-    style.captionColour = Qt::white;
-    style.pixelSize = 14;
-    style.effect = TextEffect::None;
-    return style;
-}
-
 }  // namespace
 
 CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
@@ -55,7 +43,8 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
     in_ = AddAmountBox(QPoint(390, 98));
     inButton_ = new SkinPictureButton(
         this, QRect(560, 105, 115, 36), QStringLiteral("转 入"),
-        TransferButtonStyle(QStringLiteral(":/client/funds/transfer_in.svg")));
+        SinglePictureButtonStyle(QStringLiteral(":/client/funds/transfer_in.svg"), QSize(115, 36),
+                                 14));
     new SkinLabel(this, QRect(20, 200, 400, 30),
                   QStringLiteral("*账户资金余额可用于账户开通、账户升级、资金提现等操作"),
                   kNoteColour, kYaHei, 12);
@@ -68,7 +57,8 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
     out_ = AddAmountBox(QPoint(390, 329));
     outButton_ = new SkinPictureButton(
         this, QRect(560, 335, 115, 36), QStringLiteral("转 出"),
-        TransferButtonStyle(QStringLiteral(":/client/funds/transfer_out.svg")));
+        SinglePictureButtonStyle(QStringLiteral(":/client/funds/transfer_out.svg"), QSize(115, 36),
+                                 14));
     LabelStyle note;
     note.colour = kNoteColour;
     note.pixelSize = 12;

@@ -3,6 +3,7 @@
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -73,17 +74,8 @@ FeaturePane::FeaturePane(ClientContext& context, QWidget* parent, const QRect& g
             new SkinImage(this, QRect(permission.markX, permission.place.y() + 3, 20, 15));
         SetTicked(row, false);
     }
-    PictureButtonStyle button;
-    button.normal =
-        RenderArtworkImage(QStringLiteral(":/client/funds/feature_button.svg"), QSize(146, 35));
-    button.hot = button.normal;
-    button.pressed = button.normal;
-    button.mode = ImageMode::Stretch;
-    button.borders = {};
-    button.captionColour = Qt::white;
-    button.fontFamily = kYaHei;
-    button.pixelSize = 13;
-    button.effect = TextEffect::None;
+    const PictureButtonStyle button = SinglePictureButtonStyle(
+        QStringLiteral(":/client/funds/feature_button.svg"), QSize(146, 35), 13);
     for (int n = 0; n < ServiceCount; ++n) {
         const ServiceRow& row = kServices[n];
         new SkinPanel(this, QRect(8, row.statusY - 14, 689, 1), QColor(236, 236, 236),

@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"

@@ -10,6 +10,7 @@
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -67,16 +68,8 @@ ServiceOpeningPane::ServiceOpeningPane(ClientContext& context, QWidget* parent,
     code_ = new HintEdit(voucherFrame_, QRect(8, 1, 179, 30), kVoucherHint, false, codeStyle);
     code_->setMaxLength(32);
     voucherFrame_->hide();
-    PictureButtonStyle use;
-    use.normal = RenderArtworkImage(QStringLiteral(":/client/funds/use_button.svg"), QSize(70, 32));
-    use.hot = use.normal;
-    use.pressed = use.normal;
-    use.mode = ImageMode::Stretch;
-    use.borders = {};
-    use.captionColour = Qt::white;
-    use.fontFamily = kYaHei;
-    use.pixelSize = 13;
-    use.effect = TextEffect::None;
+    const PictureButtonStyle use = SinglePictureButtonStyle(
+        QStringLiteral(":/client/funds/use_button.svg"), QSize(70, 32), 13);
     use_ = new SkinPictureButton(this, QRect(330, 275, 70, 32), QStringLiteral("使用"), use);
     use_->hide();
     agreement_ = LevelPaneParts::AddAgreement(this, 320);

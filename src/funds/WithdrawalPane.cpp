@@ -12,6 +12,7 @@
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -91,17 +92,8 @@ WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QR
     password_->setAccessibleName(QStringLiteral("支付密码"));
     password_->setMaxLength(32);
 
-    PictureButtonStyle withdraw;
-    withdraw.normal =
-        RenderArtworkImage(QStringLiteral(":/client/funds/withdraw_button.svg"), QSize(192, 32));
-    withdraw.hot = withdraw.normal;
-    withdraw.pressed = withdraw.normal;
-    withdraw.mode = ImageMode::Stretch;
-    withdraw.borders = {};
-    withdraw.captionColour = Qt::white;
-    withdraw.fontFamily = kYaHei;
-    withdraw.pixelSize = 13;
-    withdraw.effect = TextEffect::None;
+    const PictureButtonStyle withdraw = SinglePictureButtonStyle(
+        QStringLiteral(":/client/funds/withdraw_button.svg"), QSize(192, 32), 13);
     withdraw_ =
         new SkinPictureButton(this, QRect(331, 372, 192, 32), QStringLiteral("提 现"), withdraw);
 

@@ -15,4 +15,19 @@ PictureButtonStyle ImageButtonStyle(const QString& base, const QSize& size) {
     return style;
 }
 
+PictureButtonStyle SinglePictureButtonStyle(const QString& resource, const QSize& size,
+                                            int pixelSize) {
+    PictureButtonStyle style;
+    style.normal = RenderArtworkImage(resource, size);
+    style.hot = style.normal;
+    style.pressed = style.normal;
+    style.mode = ImageMode::Stretch;
+    style.borders = {};
+    style.captionColour = Qt::white;
+    style.fontFamily = QStringLiteral("微软雅黑");
+    style.pixelSize = pixelSize;
+    style.effect = TextEffect::None;
+    return style;
+}
+
 }  // namespace velmora

@@ -12,4 +12,9 @@ namespace velmora {
 // button's size, with no caption of its own.
 PictureButtonStyle ImageButtonStyle(const QString& base, const QSize& size);
 
+// A button over one stored picture for every state, stretched to the button, with a white
+// caption in "微软雅黑" at `pixelSize`.
+PictureButtonStyle SinglePictureButtonStyle(const QString& resource, const QSize& size,
+                                            int pixelSize);
+
 }  // namespace velmora
