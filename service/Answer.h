@@ -12,6 +12,12 @@ inline constexpr std::string_view MalformedRequestWord = "请求格式错误";
 inline constexpr std::string_view BadSignatureWord = "签名校验失败";
 inline constexpr std::string_view WrongCredentialsWord = "用户名或密码错误";
 inline constexpr std::string_view SuccessWord = "成功";
+// A wrong user name or login password for the scripts that act for an account.
+inline constexpr std::string_view LoginFailedWord = "登录失败";
+// A wrong payment password (the whole answer).
+inline constexpr std::string_view WrongPaymentWord = "失败";
+// A kind, channel or fixed word the script does not know.
+inline constexpr std::string_view UnknownKindWord = "参数错误";
 
 // Joins answer fields (UTF-8) with the field separator.
 std::string JoinAnswer(const std::vector<std::string>& fields);

@@ -15,9 +15,8 @@
 namespace velmora::service {
 namespace {
 
-constexpr std::string_view kLoginFailedWord = "登录失败";
-constexpr std::string_view kFailedWord = "失败";
-constexpr std::string_view kUnknownKindWord = "参数错误";
+// The card lookup's one word for a failure of its own (a wrong login included).
+constexpr std::string_view kLookupFailedWord = "失败";
 
 // Top-ups.
 constexpr std::string_view kMaintenanceWord = "维护";
@@ -101,13 +100,13 @@ std::size_t CharacterCount(std::string_view text) {
 std::string RequestTopUp(ScriptCall& call) {
     const std::optional<Account> account = call.Authenticate();
     if (!account) {
-        return std::string(kLoginFailedWord);
+        return std::string(LoginFailedWord);
     }
     const std::string& channel = call.field(3);
     if (std::find(std::begin(kTopUpChannels), std::end(kTopUpChannels), channel) ==
             std::end(kTopUpChannels) ||
         call.field(5) != "1") {
-        return std::string(kUnknownKindWord);
+        return std::string(UnknownKindWord);
     }
     if (call.context().maintenanceChannels.contains(channel)) {
         return std::string(kMaintenanceWord);
@@ -147,7 +146,7 @@ std::string RequestTopUp(ScriptCall& call) {
 // chaxunkaxinxi.php: user name, password, card number.
 std::string LookUpCard(ScriptCall& call) {
     if (!call.Authenticate()) {
-        return std::string(kFailedWord);
+        return std::string(kLookupFailedWord);
     }
     const std::string number = WithoutSpaces(call.field(3));
     if (!IsBankCardNumber(number)) {
@@ -171,7 +170,7 @@ std::string LookUpCard(ScriptCall& call) {
 std::string BindCard(ScriptCall& call) {
     const std::optional<Account> account = call.Authenticate();
     if (!account) {
-        return std::string(kLoginFailedWord);
+        return std::string(LoginFailedWord);
     }
     const std::string number = WithoutSpaces(call.field(3));
     const std::string bank = Trimmed(call.field(4));
@@ -276,7 +275,7 @@ constexpr TransferRules kTransferOut = {TransferToFunds, 0, kBadTransferOutAmoun
 std::string MoveFunds(ScriptCall& call, const TransferRules& rules) {
     const std::optional<Account> account = call.Authenticate();
     if (!account) {
-        return std::string(kLoginFailedWord);
+        return std::string(LoginFailedWord);
     }
     const std::optional<std::int64_t> amount = PositiveFen(call.field(3));
     if (!amount) {

@@ -16,8 +16,6 @@ constexpr std::string_view kOpenWord = "kt";
 constexpr std::string_view kUpgradeWord = "升级";
 constexpr std::string_view kVoucherAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 
-constexpr std::string_view kLoginFailed = "登录失败";
-constexpr std::string_view kBadParameter = "参数错误";
 constexpr std::string_view kNoOpeningNeeded = "当前级别无需开通";
 constexpr std::string_view kInvalidVoucher = "现金抵用卷无效或已被使用";
 constexpr std::string_view kInsufficientFunds = "账户余额不足";
@@ -72,7 +70,7 @@ Store::LevelPurchase Buy(ScriptCall& call, LevelChange change, bool giveVouchers
 // yanzhengdyj.php: user name, password, voucher code. Checking a voucher does not use it.
 std::string CheckVoucher(ScriptCall& call) {
     if (!call.Authenticate()) {
-        return std::string(kLoginFailed);
+        return std::string(LoginFailedWord);
     }
     return IsUnusedVoucher(call, VoucherCode(call.field(3))) ? std::string(SuccessWord) : "失败";
 }
@@ -82,10 +80,10 @@ std::string CheckVoucher(ScriptCall& call) {
 std::string OpenLevel(ScriptCall& call) {
     const std::optional<Account> account = call.Authenticate();
     if (!account) {
-        return std::string(kLoginFailed);
+        return std::string(LoginFailedWord);
     }
     if (call.field(4) != kOpenWord) {
-        return std::string(kBadParameter);
+        return std::string(UnknownKindWord);
     }
     if (account->level != BasicLevel) {
         return std::string(kNoOpeningNeeded);
@@ -128,10 +126,10 @@ std::string OpenLevel(ScriptCall& call) {
 std::string UpgradeLevel(ScriptCall& call) {
     const std::optional<Account> account = call.Authenticate();
     if (!account) {
-        return std::string(kLoginFailed);
+        return std::string(LoginFailedWord);
     }
     if (call.field(3) != kUpgradeWord) {
-        return std::string(kBadParameter);
+        return std::string(UnknownKindWord);
     }
     const std::string& target = call.field(4);
     if (target != EnterpriseStandardLevel && target != EnterpriseCustomLevel &&

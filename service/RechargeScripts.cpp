@@ -23,8 +23,6 @@ constexpr std::string_view kBadQuantityCode = "10113";  // not a whole number fr
 constexpr std::string_view kErrorWord = "错误";
 constexpr std::string_view kNoFaceValueWord = "无面值";
 constexpr std::string_view kNoStockWord = "无库存";
-constexpr std::string_view kLoginFailedWord = "登录失败";
-constexpr std::string_view kUnknownKindWord = "参数错误";
 
 // Order refusals the client shows as they are.
 constexpr std::string_view kBadMobileText = "手机号码有误";
@@ -172,10 +170,10 @@ std::string QueryPrice(ScriptCall& call) {
         return std::string(MalformedRequestWord);
     }
     if (!call.Authenticate()) {
-        return std::string(kLoginFailedWord);
+        return std::string(LoginFailedWord);
     }
     if (!known) {
-        return std::string(kUnknownKindWord);
+        return std::string(UnknownKindWord);
     }
     return query->answer(call);
 }

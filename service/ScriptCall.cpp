@@ -29,15 +29,15 @@ std::optional<Account> ScriptCall::AuthenticatePayment(std::optional<std::size_t
     }
     std::optional<Account> account = Authenticate();
     if (!account) {
-        refusal = "登录失败";
+        refusal = LoginFailedWord;
         return std::nullopt;
     }
     if (fields_.size() < 3 || !VerifySecret(fields_[2], account->paymentHash)) {
-        refusal = "失败";
+        refusal = WrongPaymentWord;
         return std::nullopt;
     }
     if (!kindFieldCount) {
-        refusal = "参数错误";
+        refusal = UnknownKindWord;
         return std::nullopt;
     }
     return account;
