@@ -1,9 +1,256 @@
 #include "records/AccountRecordsPane.h"
 
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include "protocol/Response.h"
+#include "records/RecordRows.h"
+#include "shell/AccountState.h"
+#include "shell/Clock.h"
+#include "shell/Prompter.h"
+#include "ui/Artwork.h"
+#include "ui/HintEdit.h"
+#include "ui/ImageButtonStyle.h"
+#include "ui/SkinComboBox.h"
+#include "ui/SkinHost.h"
+#include "ui/SkinImage.h"
+#include "ui/SkinLabel.h"
+#include "ui/SkinPanel.h"
+#include "ui/SkinPictureButton.h"
+
 namespace velmora {
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kGrey236(236, 236, 236);
+const QColor kFrameBorder(200, 200, 200);
+const QColor kCaption(96, 96, 96);
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// The list's colours: black text on white, the selection in the toolkit blue (0, 136, 255) at
+// two strengths, alternate rows in grey 236 at a fifth, the header text grey 96.
+const QString kListStyle = QStringLiteral(
+    "QTreeWidget { border: 1px solid #e6e6e6; background: #ffffff; color: #000000;"
+    " alternate-background-color: rgba(236, 236, 236, 50); font-size: 12px; }"
+    "QTreeWidget::item { height: 26px; }"
+    "QTreeWidget::item:hover { background: rgba(0, 136, 255, 40); }"
+    "QTreeWidget::item:selected { background: rgba(0, 136, 255, 100); color: #000000; }"
+    "QTreeWidget::item:selected:active { background: rgba(0, 136, 255, 200); color: #ffffff; }"
+    "QHeaderView::section { background: #f3f5f8; color: #606060; border: none;"
+    " border-right: 1px solid #e2e6eb; border-bottom: 1px solid #e2e6eb; height: 28px;"
+    " padding-left: 4px; font-size: 12px; }");
+
+QDateEdit* MakeDateBox(QWidget* parent, const QRect& frame, const QDate& today) {
+    auto* box = new QDateEdit(today, parent);
+    box->setGeometry(frame.x() + 5, frame.y() + 6, 88, 15);
+    box->setDisplayFormat(kDateFormat);
+    box->setCalendarPopup(true);
+    box->setFrame(false);
+    box->setStyleSheet(QStringLiteral(
+        "QDateEdit { background: transparent; color: #404040; font-size: 12px; border: none; }"
+        "QDateEdit:disabled { color: #a0a0a0; }"
+        "QDateEdit::drop-down { width: 12px; border: none; }"));
+    return box;
+}
+
+}  // namespace
 
 AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {}
+    : Pane(context, parent, geometry) {
+    auto* host = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/records/background.svg"),
+                                                       QSize(886, 477)));
+    new SkinPanel(this, QRect(2, 5, 330, 50), kWhite, kGrey236);
+    new SkinPanel(this, QRect(335, 5, 450, 50), kGrey236, kGrey236);
+    new SkinLabel(this, QRect(12, 21, 74, 16), QStringLiteral("查询类型："), kCaption);
+    kinds_ = new SkinComboBox(this, QRect(86, 15, 115, 30), RecordKinds());
+    kinds_->setAccessibleName(QStringLiteral("查询类型"));
+
+    orderFrame_ = new SkinPanel(this, QRect(207, 17, 113, 27), kGrey236, kFrameBorder);
+    EditStyle edit;
+    edit.frame = QColor();
+    edit.fill = QColor(Qt::transparent);
+    orderNumber_ = new HintEdit(this, QRect(212, 18, 100, 25), QString(), false, edit);
+    orderNumber_->setMaxLength(32);
+    orderNumber_->setAccessibleName(QStringLiteral("订单号"));
+
+    new SkinLabel(this, QRect(341, 21, 74, 16), QStringLiteral("订单时间："), kCaption);
+    spans_ = new SkinComboBox(this, QRect(415, 15, 100, 30), RecordSpans());
+    spans_->setAccessibleName(QStringLiteral("订单时间"));
+
+    const QDate today = context.clock.Now().date();
+    startFrame_ = new SkinPanel(this, QRect(536, 16, 97, 27), kGrey236, kFrameBorder);
+    startDate_ = MakeDateBox(this, startFrame_->geometry(), today);
+    startDate_->setAccessibleName(QStringLiteral("起始日期"));
+    new SkinImage(this, QRect(643, 22, 8, 15),
+                  RenderArtwork(QStringLiteral(":/client/records/separator.svg"), QSize(8, 15)));
+    endFrame_ = new SkinPanel(this, QRect(662, 16, 97, 27), kGrey236, kFrameBorder);
+    endDate_ = MakeDateBox(this, endFrame_->geometry(), today);
+    endDate_->setAccessibleName(QStringLiteral("结束日期"));
+
+    search_ = new SkinPictureButton(
+        this, QRect(792, 7, 80, 44), QString(),
+        ImageButtonStyle(QStringLiteral(":/client/records/search"), QSize(80, 44)));
+    search_->setAccessibleName(QStringLiteral("搜索"));
+
+    list_ = new QTreeWidget(this);
+    list_->setGeometry(0, 60, 886, 410);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setAlternatingRowColors(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setAccessibleName(QStringLiteral("账户记录"));
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionsMovable(false);
+    list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list_->setStyleSheet(kListStyle);
+
+    connect(kinds_, &SkinComboBox::currentIndexChanged, this, [this] { OnRecordKindChanged(); });
+    connect(spans_, &SkinComboBox::currentIndexChanged, this, [this] { OnTimeSpanChanged(); });
+    connect(orderNumber_, &QLineEdit::returnPressed, this, [this] {
+        if (search_->isEnabled()) {
+            SearchRecords();
+        }
+    });
+    host->onClick([this](SkinControl& control) { OnClick(control); });
+
+    SetDateBoxesEnabled(false);
+    orderFrame_->setEnabled(false);
+    orderNumber_->setEnabled(false);
+    SetRecordColumns(kinds_->currentText());
+    SetSessionState(true);
+}
+
+void AccountRecordsPane::OnClick(const SkinControl& control) {
+    if (&control == search_) {
+        SearchRecords();
+    }
+}
+
+void AccountRecordsPane::SetRecordColumns(const QString& kind) {
+    list_->hide();
+    list_->clear();
+    const std::vector<RecordColumn>& columns = RecordColumns(kind);
+    list_->setColumnCount(static_cast<int>(columns.size()));
+    QStringList titles;
+    for (const RecordColumn& column : columns) {
+        titles.append(column.title);
+    }
+    list_->setHeaderLabels(titles);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        list_->setColumnWidth(i, columns[static_cast<std::size_t>(i)].width);
+        list_->setColumnHidden(i, columns[static_cast<std::size_t>(i)].width == 0);
+    }
+    list_->show();
+}
+
+void AccountRecordsPane::SetDateBoxesEnabled(bool enabled) {
+    startDate_->setEnabled(enabled);
+    endDate_->setEnabled(enabled);
+    const QColor fill = enabled ? kWhite : kGrey236;
+    startFrame_->setColours(fill, kFrameBorder);
+    endFrame_->setColours(fill, kFrameBorder);
+}
+
+void AccountRecordsPane::OnTimeSpanChanged() {
+    SetDateBoxesEnabled(spans_->currentText() == CustomSpan);
+}
+
+void AccountRecordsPane::OnRecordKindChanged() {
+    if (kinds_->currentText() == OrderNumberKind) {
+        orderFrame_->setEnabled(true);
+        orderFrame_->setColours(kWhite, kFrameBorder);
+        orderNumber_->setEnabled(true);
+        SetDateBoxesEnabled(false);
+        spans_->setEnabled(false);
+        orderNumber_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    orderFrame_->setEnabled(false);
+    orderFrame_->setColours(kGrey236, kFrameBorder);
+    orderNumber_->setEnabled(false);
+    SetDateBoxesEnabled(spans_->currentText() == CustomSpan);
+    spans_->setEnabled(true);
+    SetRecordColumns(kinds_->currentText());
+}
+
+void AccountRecordsPane::ClearRows() {
+    list_->clear();
+}
+
+void AccountRecordsPane::SearchRecords() {
+    AccountState& account = context().account;
+    Prompter& prompter = context().prompter;
+    if (!account.LoggedIn || !search_->isEnabled()) {
+        return;
+    }
+    const QString kind = kinds_->currentText();
+    const QString span = spans_->currentText();
+    const QDate start = startDate_->date();
+    const QDate end = endDate_->date();
+    auto refuse = [&prompter](const QString& message) {
+        prompter.SystemMessage(message, QStringLiteral("提示"), SystemIcon::Warning);
+    };
+    if (span == CustomSpan) {
+        if (const std::optional<QString> refusal =
+                CustomSpanRefusal(start, end, context().clock.Now())) {
+            refuse(*refusal);
+            return;
+        }
+    }
+    const QString orderNumber = orderNumber_->value();
+    if (kind == OrderNumberKind && orderNumber.size() != 16) {
+        refuse(QStringLiteral("请输入正确的订单号"));
+        return;
+    }
+
+    search_->setEnabled(false);
+    QPointer<AccountRecordsPane> self(this);
+    const std::optional<ServerResponse> answer = CallScript(
+        context(), QStringLiteral("chaxun.php"),
+        {account.UserName, account.LoginPassword, kind, span, SpanStartText(start),
+         SpanEndText(end), orderNumber});
+    if (!self) {
+        return;
+    }
+    if (!answer) {
+        // Already told.
+    } else if (answer->is("没有找到记录")) {
+        refuse(QStringLiteral("没有找到相关记录"));
+    } else if (!answer->contains("查找完成")) {
+        refuse(QString::fromStdString(answer->text()));
+    } else {
+        const RecordListing listing = ReadRecordListing(QString::fromStdString(answer->text()));
+        if (kind == OrderNumberKind) {
+            const QString shown = RecordKindOfWord(listing.header);
+            if (!shown.isEmpty()) {
+                SetRecordColumns(shown);
+            }
+        }
+        list_->setUpdatesEnabled(false);
+        ClearRows();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(static_cast<qsizetype>(listing.rows.size()));
+        for (const RecordRow& row : listing.rows) {
+            auto* item = new QTreeWidgetItem(row.cells);
+            for (int i = 0; i < row.cells.size(); ++i) {
+                item->setToolTip(i, row.cells.at(i));
+            }
+            items.append(item);
+        }
+        list_->addTopLevelItems(items);
+        list_->setUpdatesEnabled(true);
+    }
+    // The button comes back only while someone is logged in (a logout may have come between).
+    search_->setEnabled(context().account.LoggedIn);
+}
+
+void AccountRecordsPane::SetSessionState(bool loggedOut) {
+    search_->setEnabled(!loggedOut);
+    ClearRows();
+}
 
 }  // namespace velmora

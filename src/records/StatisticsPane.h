@@ -1,18 +1,99 @@
 #pragma once
 
+#include <QColor>
+#include <QString>
+
+#include "records/GridColours.h"
 #include "shell/Pane.h"
+
+class QTableWidget;
 
 namespace velmora {
 
+class SkinControl;
+class SkinImage;
+class SkinLabel;
+class SkinLinkLabel;
+class SkinPictureButton;
+
+// "资金统计": the account's summary (name, greeting, registration, days of use, mood line), the
+// sign-in income totals and a table of the latest sign-ins; it sets the mood line, opens the
+// automatic sign-in settings, and by a double click on the table the colours dialog.
 class StatisticsPane : public Pane {
     Q_OBJECT
 public:
+    // The sign-in table: a header row and this many record rows, eight columns.
+    static constexpr int RecordRows = 7;
+    static constexpr int Columns = 8;
+
     StatisticsPane(ClientContext& context, QWidget* parent, const QRect& geometry);
 
     // The user's mood line, as the login answer or the mood setting gives it.
     void ShowMoodText(const QString& mood);
-    // Shows `Avatar` bytes (any picture format) in the pane's avatar picture.
+    // Shows `Avatar` bytes (any picture format) in the pane's avatar picture; unreadable or empty
+    // bytes show the default picture.
     void ShowAvatar(const QByteArray& picture);
+
+    void SetSignature();
+    void RefreshSignInRecords();
+    void OpenPersonalization();
+
+    // Reads the six colours from the settings file and shows them.
+    void ApplyGridColours();
+    // Shows one colour (the dialog's live preview).
+    void ShowGridColour(GridColourKey key, const QColor& colour);
+    // The program folder whose "configure" folder holds the colour files; the program's own
+    // folder unless set.
+    void SetProgramFolder(const QString& folder);
+    QString programFolder() const { return programFolder_; }
+
+    void ApplyAccountState() override;
+    void SetSessionState(bool loggedOut) override;
+
+    QTableWidget* signInTable() const { return table_; }
+    SkinLabel* userNameLabel() const { return userName_; }
+    SkinLabel* greetingLabel() const { return greeting_; }
+    SkinLabel* registrationLabel() const { return registration_; }
+    SkinLabel* daysLabel() const { return days_; }
+    SkinLabel* moodLabel() const { return mood_; }
+    SkinLinkLabel* moodLink() const { return moodLink_; }
+    SkinLabel* totalLabel() const { return total_; }
+    SkinLabel* countLabel() const { return count_; }
+    SkinLabel* bestAmountLabel() const { return bestAmount_; }
+    SkinLabel* bestDayLabel() const { return bestDay_; }
+    SkinImage* noRecordsPicture() const { return noRecords_; }
+    SkinImage* avatarPicture() const { return avatar_; }
+    SkinPictureButton* autoSignInButton() const { return autoSignIn_; }
+    SkinPictureButton* refreshButton() const { return refresh_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnClick(const SkinControl& control);
+    void ClearRecordRows();
+    void ShowSignInValues();
+
+    QString programFolder_;
+    SkinImage* avatar_ = nullptr;
+    SkinLabel* userName_ = nullptr;
+    SkinLabel* greeting_ = nullptr;
+    SkinPictureButton* autoSignIn_ = nullptr;
+    SkinPictureButton* refresh_ = nullptr;
+    SkinLabel* registration_ = nullptr;
+    SkinLabel* days_ = nullptr;
+    SkinLabel* mood_ = nullptr;
+    SkinLinkLabel* moodLink_ = nullptr;
+    SkinLabel* total_ = nullptr;
+    SkinLabel* count_ = nullptr;
+    SkinLabel* bestAmount_ = nullptr;
+    SkinLabel* bestDay_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    SkinImage* noRecords_ = nullptr;
 };
+
+// The whole days from a registration date ("yyyy-MM-dd", anything after the date ignored) to
+// `today`; 0 for a date that cannot be read or lies ahead.
+int DaysOfUse(const QString& registrationDate, const QDate& today);
 
 }  // namespace velmora

@@ -1,0 +1,54 @@
+#include "ui/ColourPicker.h"
+
+#include <QColorDialog>
+#include <QPainter>
+
+namespace velmora {
+
+ColourPicker::ColourPicker(QWidget* parent, const QRect& geometry, const QColor& colour)
+    : QPushButton(parent), colour_(colour.toRgb()) {
+    setGeometry(geometry);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QPushButton::clicked, this, &ColourPicker::Choose);
+}
+
+void ColourPicker::setColour(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    if (rgb == colour_) {
+        return;
+    }
+    colour_ = rgb;
+    update();
+    emit colourChanged(colour_);
+}
+
+void ColourPicker::Choose() {
+    const QColor chosen = QColorDialog::getColor(colour_, this, accessibleName());
+    if (chosen.isValid()) {
+        setColour(chosen);
+    }
+}
+
+void ColourPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(hasFocus() ? QColor(0, 136, 255) : QColor(192, 192, 192));
+    painter.setBrush(underMouse() ? QColor(245, 249, 255) : QColor(255, 255, 255));
+    painter.drawRect(frame);
+    const QRect swatch(3, 3, height() - 6 + 14, height() - 6);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(colour_);
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    painter.setPen(isEnabled() ? QColor(80, 80, 80) : QColor(160, 160, 160));
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QRect text = rect().adjusted(swatch.right() + 5, 0, -3, 0);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     QStringLiteral("%1,%2,%3")
+                         .arg(colour_.red())
+                         .arg(colour_.green())
+                         .arg(colour_.blue()));
+}
+
+}  // namespace velmora
