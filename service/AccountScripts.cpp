@@ -7,11 +7,19 @@
 #include "ScriptGroups.h"
 #include "ServiceLevels.h"
 #include "ShopPages.h"
+#include "protocol/Gbk.h"
+#include "protocol/Message.h"
 
 namespace velmora::service {
 namespace {
 
 constexpr std::string_view kAcceptedVersion = "2.35";
+
+// The mood line: as the client counts it, at most 100 bytes of GBK (50 Chinese characters).
+constexpr std::size_t kMoodMaxGbkBytes = 100;
+constexpr std::string_view kEmptyMoodText = "心情内容不能为空";
+constexpr std::string_view kMoodTooLongText = "心情内容超过长度限制";
+constexpr std::string_view kMoodSeparatorText = "心情内容不能包含#<>#";
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -183,6 +191,28 @@ std::string ChangePaymentPassword(ScriptCall& call) {
     return std::string(SuccessWord);
 }
 
+// shezhixinqing.php: user name, password, the new mood line. Kept as sent; the login answer
+// carries it back (field 34).
+std::string SetMood(ScriptCall& call) {
+    const std::optional<Account> account = call.Authenticate();
+    if (!account) {
+        return std::string(LoginFailedWord);
+    }
+    const std::string& mood = call.field(3);
+    if (mood.find_first_not_of(" \t") == std::string::npos) {
+        return std::string(kEmptyMoodText);
+    }
+    if (GbkByteLength(mood) > kMoodMaxGbkBytes) {
+        return std::string(kMoodTooLongText);
+    }
+    // A field of the login answer: the separator inside it would shift every field after it.
+    if (FieldCarriesSeparator(mood)) {
+        return std::string(kMoodSeparatorText);
+    }
+    call.store().SetMood(account->id, mood);
+    return std::string(SuccessWord);
+}
+
 }  // namespace
 
 void RegisterAccountScripts(ScriptRegistry& registry) {
@@ -191,6 +221,7 @@ void RegisterAccountScripts(ScriptRegistry& registry) {
     registry.add("zx.php", 2, Logout);
     registry.add("xgmm.php", 3, ChangeLoginPassword);
     registry.add("xgzfmm.php", 4, ChangePaymentPassword);
+    registry.add("shezhixinqing.php", 3, SetMood);
 }
 
 }  // namespace velmora::service

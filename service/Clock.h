@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora::service {
 
@@ -26,6 +28,12 @@ public:
     static std::string Day(std::int64_t at);
     static std::string DateTime(std::int64_t at);
     static int Hour(std::int64_t at);
+    // The first second of the local day `days` days after the day of `at` (before it when
+    // negative): StartOfDay(at, 1) - 1 is the last second of the day of `at`.
+    static std::int64_t StartOfDay(std::int64_t at, int days = 0);
+    // A local time written as DateTime writes it ("2024-03-05 08:07:09") as seconds since the
+    // epoch; none for any other text and for a time the calendar does not have ("2024-02-30").
+    static std::optional<std::int64_t> ParseDateTime(std::string_view text);
 
 private:
     std::atomic<std::int64_t> offset_{0};

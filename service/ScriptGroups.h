@@ -6,16 +6,18 @@ namespace velmora::service {
 
 // Each group of scripts registers its handlers here; a new script is a handler in its group's
 // file and one line in that group's function.
-void RegisterAccountScripts(ScriptRegistry& registry);       // denglu, shuaxin, zx, xgmm, xgzfmm
+// denglu, shuaxin, zx, xgmm, xgzfmm, shezhixinqing
+void RegisterAccountScripts(ScriptRegistry& registry);
 void RegisterRegistrationScripts(ScriptRegistry& registry);  // zcyzm, zhuce
 void RegisterRecoveryScripts(ScriptRegistry& registry);      // zhmm (zhyzm is a picture)
-void RegisterSignInScripts(ScriptRegistry& registry);        // qiandao, moshi
+void RegisterSignInScripts(ScriptRegistry& registry);        // qiandao, moshi, qiandaojilu
 void RegisterAvatarScripts(ScriptRegistry& registry);        // touxiang
 void RegisterRechargeScripts(ScriptRegistry& registry);      // chaxunjinhuojia, chongzhijiekou
 void RegisterQueryScripts(ScriptRegistry& registry);         // bianminchaxun
 // jiakuan, chaxunkaxinxi, bdyhk, tixian, zhuanru, zhuanchu
 void RegisterFundScripts(ScriptRegistry& registry);
-void RegisterLevelScripts(ScriptRegistry& registry);  // yanzhengdyj, kaitong, shengji
+void RegisterLevelScripts(ScriptRegistry& registry);   // yanzhengdyj, kaitong, shengji
+void RegisterRecordScripts(ScriptRegistry& registry);  // chaxun
 
 inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterAccountScripts(registry);
@@ -27,6 +29,7 @@ inline void RegisterAllScripts(ScriptRegistry& registry) {
     RegisterQueryScripts(registry);
     RegisterFundScripts(registry);
     RegisterLevelScripts(registry);
+    RegisterRecordScripts(registry);
 }
 
 }  // namespace velmora::service

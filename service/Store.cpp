@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "SqliteStatement.h"
+#include "StoreRows.h"
 
 namespace velmora::service {
 namespace {
@@ -171,28 +172,6 @@ CREATE INDEX IF NOT EXISTS orders_by_state ON orders (state, due_at);
 CREATE INDEX IF NOT EXISTS orders_by_account ON orders (account_id);
 )sql";
 
-constexpr const char* kOrderColumns =
-    "order_number, account_id, kind, target, face_value, price_fen, option_text, extra_text, "
-    "state, submitted_at, due_at, feedback_at";
-
-Order ReadOrder(const SqliteStatement& row) {
-    Order o;
-    int c = 0;
-    o.number = row.text(c++);
-    o.accountId = row.integer(c++);
-    o.kind = row.text(c++);
-    o.target = row.text(c++);
-    o.faceValue = row.text(c++);
-    o.priceFen = row.integer(c++);
-    o.option = row.text(c++);
-    o.extra = row.text(c++);
-    o.state = row.text(c++);
-    o.submittedAt = row.integer(c++);
-    o.dueAt = row.integer(c++);
-    o.feedbackAt = row.integer(c++);
-    return o;
-}
-
 constexpr const char* kAccountColumns =
     "id, name, password_hash, payment_hash, real_name, mobile, level, funds_fen, frozen_fen, "
     "withdrawing_fen, credit_fen, transferring_fen, bank_name, card_number, card_remark, "
@@ -334,6 +313,12 @@ void Store::SetAutoSignIn(std::int64_t id, bool automatic) {
     std::lock_guard lock(mutex_);
     SqliteStatement update(db_, "UPDATE accounts SET auto_sign_in = ? WHERE id = ?");
     update.bind(1, std::int64_t{automatic}).bind(2, id).execute();
+}
+
+void Store::SetMood(std::int64_t id, std::string_view mood) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement update(db_, "UPDATE accounts SET mood = ? WHERE id = ?");
+    update.bind(1, mood).bind(2, id).execute();
 }
 
 Store::Registration Store::Register(const Account& account, std::string_view code, std::int64_t now,
@@ -483,16 +468,16 @@ SignInSummary Store::SummariseSignIns(std::int64_t id, std::string_view today) {
     return summary;
 }
 
-std::vector<SignInEntry> Store::SignIns(std::int64_t id) {
+std::vector<SignInEntry> Store::SignIns(std::int64_t id, std::optional<std::size_t> limit) {
     std::lock_guard lock(mutex_);
-    SqliteStatement query(db_,
-                          "SELECT day, amount_fen, mode, terminal, at FROM sign_ins "
-                          "WHERE account_id = ? ORDER BY day DESC");
-    query.bind(1, id);
+    // LIMIT -1: no limit.
+    SqliteStatement query(db_, std::string("SELECT ") + kSignInColumns +
+                                   " FROM sign_ins WHERE account_id = ? "
+                                   "ORDER BY day DESC, id DESC LIMIT ?");
+    query.bind(1, id).bind(2, limit ? static_cast<std::int64_t>(*limit) : std::int64_t{-1});
     std::vector<SignInEntry> entries;
     while (query.step()) {
-        entries.push_back(
-            {query.text(0), query.integer(1), query.text(2), query.text(3), query.text(4)});
+        entries.push_back(ReadSignIn(query));
     }
     return entries;
 }
@@ -693,14 +678,12 @@ Store::Charge Store::ChargeQuery(const QueryRecord& query, std::int64_t& availab
 
 std::vector<QueryRecord> Store::QueriesOf(std::int64_t accountId) {
     std::lock_guard lock(mutex_);
-    SqliteStatement query(db_,
-                          "SELECT query_number, account_id, kind, person_name, id_number, detail, "
-                          "price_fen, at FROM queries WHERE account_id = ? ORDER BY id");
+    SqliteStatement query(db_, std::string("SELECT ") + kQueryColumns +
+                                   " FROM queries WHERE account_id = ? ORDER BY id");
     query.bind(1, accountId);
     std::vector<QueryRecord> queries;
     while (query.step()) {
-        queries.push_back({query.text(0), query.integer(1), query.text(2), query.text(3),
-                           query.text(4), query.text(5), query.integer(6), query.integer(7)});
+        queries.push_back(ReadQuery(query));
     }
     return queries;
 }

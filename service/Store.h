@@ -36,6 +36,8 @@ public:
     bool ReplacePasswordHash(std::int64_t id, std::string_view expected, std::string_view hash);
     bool ReplacePaymentHash(std::int64_t id, std::string_view expected, std::string_view hash);
     void SetAutoSignIn(std::int64_t id, bool automatic);
+    // Replaces the account's mood line (the login answer's field 34).
+    void SetMood(std::int64_t id, std::string_view mood);
 
     // Registration: checks the SMS code for the mobile, creates the account and uses the code
     // up, all at once.
@@ -64,7 +66,8 @@ public:
     // none when the account has already signed in that day.
     std::optional<std::int64_t> ClaimSignIn(std::int64_t id, const SignInEntry& entry);
     SignInSummary SummariseSignIns(std::int64_t id, std::string_view today);
-    std::vector<SignInEntry> SignIns(std::int64_t id);
+    // The account's sign-ins, the newest first; only the newest `limit` with one.
+    std::vector<SignInEntry> SignIns(std::int64_t id, std::optional<std::size_t> limit = {});
 
     // The SMS outbox.
     void AddOutbox(std::string_view mobile, std::string_view text, std::int64_t at);
@@ -176,6 +179,18 @@ public:
     LevelPurchase BuyLevel(const LevelChange& change, const std::vector<Voucher>& newVouchers,
                            std::int64_t& fundsFen);
     std::vector<LevelChange> LevelChangesOf(std::int64_t accountId);
+
+    // The record listing (StoreListing.cpp). Plain reads: each is one select under the store's
+    // lock, by the tables' account indexes.
+
+    // The account's records of `kind` made from `from` to `to` (seconds since the epoch, both
+    // included), the newest first, at most `limit`. Orders count from their submission,
+    // top-ups (the paid ones) from their creation, withdrawals from their request.
+    ListedRecords ListRecords(std::int64_t accountId, RecordKind kind, std::int64_t from,
+                              std::int64_t to, std::size_t limit);
+    // The account's record of that number, of any kind (a sign-in by its SignInNumber), in the
+    // list of its kind; every list is empty when the account has none of that number.
+    ListedRecords FindRecord(std::int64_t accountId, std::string_view number);
 
 private:
     void CreateSchema();

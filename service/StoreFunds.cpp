@@ -6,46 +6,10 @@
 
 #include "SqliteStatement.h"
 #include "Store.h"
+#include "StoreRows.h"
 
 namespace velmora::service {
 namespace {
-
-constexpr const char* kTopUpColumns =
-    "top_up_number, account_id, channel, amount_fen, state, token_hash, created_at, paid_at";
-
-TopUp ReadTopUp(const SqliteStatement& row) {
-    TopUp t;
-    int c = 0;
-    t.number = row.text(c++);
-    t.accountId = row.integer(c++);
-    t.channel = row.text(c++);
-    t.amountFen = row.integer(c++);
-    t.state = row.text(c++);
-    t.tokenHash = row.text(c++);
-    t.createdAt = row.integer(c++);
-    t.paidAt = row.integer(c++);
-    return t;
-}
-
-constexpr const char* kWithdrawalColumns =
-    "withdrawal_number, account_id, amount_fen, card_number, bank_name, state, requested_at, "
-    "arrival, due_at, done_at";
-
-Withdrawal ReadWithdrawal(const SqliteStatement& row) {
-    Withdrawal w;
-    int c = 0;
-    w.number = row.text(c++);
-    w.accountId = row.integer(c++);
-    w.amountFen = row.integer(c++);
-    w.cardNumber = row.text(c++);
-    w.bankName = row.text(c++);
-    w.state = row.text(c++);
-    w.requestedAt = row.integer(c++);
-    w.arrival = row.text(c++);
-    w.dueAt = row.integer(c++);
-    w.doneAt = row.integer(c++);
-    return w;
-}
 
 // Token hashes are compared in constant time, so that how long a refusal takes says nothing of
 // how much of a guess was right.

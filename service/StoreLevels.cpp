@@ -3,6 +3,7 @@
 
 #include "SqliteStatement.h"
 #include "Store.h"
+#include "StoreRows.h"
 
 namespace velmora::service {
 namespace {
@@ -18,23 +19,6 @@ Voucher ReadVoucher(const SqliteStatement& row) {
     v.usedBy = row.integer(c++);
     v.usedAt = row.integer(c++);
     return v;
-}
-
-constexpr const char* kLevelChangeColumns =
-    "change_number, account_id, kind, from_level, to_level, price_fen, voucher_code, at";
-
-LevelChange ReadLevelChange(const SqliteStatement& row) {
-    LevelChange l;
-    int c = 0;
-    l.number = row.text(c++);
-    l.accountId = row.integer(c++);
-    l.kind = row.text(c++);
-    l.fromLevel = row.text(c++);
-    l.toLevel = row.text(c++);
-    l.priceFen = row.integer(c++);
-    l.voucherCode = row.text(c++);
-    l.at = row.integer(c++);
-    return l;
 }
 
 bool InsertVoucher(sqlite3* db, const Voucher& voucher) {

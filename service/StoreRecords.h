@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::service {
 
@@ -56,7 +57,13 @@ struct SignInEntry {
     std::string mode;      // "手动" or "自动"
     std::string terminal;  // "PC"
     std::string at;        // "2024-03-05 08:07:09"
+    std::int64_t id = 0;   // the row, as read; not used when a sign-in is claimed
 };
+
+// Sign-ins are stored without a number. They are listed under one made from their day and row:
+// "QD", the day ("20240305") and the row id in six digits, 16 characters that no drawn number
+// (16 digits, see NewOrderNumber) can equal.
+std::string SignInNumber(const SignInEntry& entry);
 
 // One message of the SMS outbox.
 struct OutboxMessage {
@@ -191,5 +198,19 @@ struct LevelChange {
 };
 inline constexpr std::string_view LevelOpening = "开通";
 inline constexpr std::string_view LevelUpgrade = "升级";
+
+// The kinds of records an account's listing shows, each kept in its own table.
+enum class RecordKind { Orders, SignIns, TopUps, Withdrawals, Queries, LevelChanges };
+
+// An account's records as a listing reads them: those of one kind made in a span of time, or
+// the one record a number names. Each list is newest first; top-ups are the paid ones only.
+struct ListedRecords {
+    std::vector<Order> orders;
+    std::vector<SignInEntry> signIns;
+    std::vector<TopUp> topUps;
+    std::vector<Withdrawal> withdrawals;
+    std::vector<QueryRecord> queries;
+    std::vector<LevelChange> levelChanges;
+};
 
 }  // namespace velmora::service
