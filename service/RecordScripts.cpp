@@ -25,9 +25,9 @@ struct ListingKind {
     RecordKind kind;
 };
 constexpr ListingKind kListingKinds[] = {
-    {"缴费充值记录", RecordKind::Orders},      {"签到收入记录", RecordKind::SignIns},
-    {"账户充值记录", RecordKind::TopUps},      {"资金提现记录", RecordKind::Withdrawals},
-    {"综合查询记录", RecordKind::Queries},     {"开通升级记录", RecordKind::LevelChanges},
+    {"缴费充值记录", RecordKind::Orders},  {"签到收入记录", RecordKind::SignIns},
+    {"账户充值记录", RecordKind::TopUps},  {"资金提现记录", RecordKind::Withdrawals},
+    {"综合查询记录", RecordKind::Queries}, {"开通升级记录", RecordKind::LevelChanges},
 };
 
 // A span of whole local days, counted back from today.
@@ -163,9 +163,8 @@ constexpr TopUpChannel kTopUpChannels[] = {
 };
 
 RecordLine TopUpLine(const TopUp& t) {
-    const auto channel =
-        std::find_if(std::begin(kTopUpChannels), std::end(kTopUpChannels),
-                     [&](const TopUpChannel& c) { return c.stored == t.channel; });
+    const auto channel = std::find_if(std::begin(kTopUpChannels), std::end(kTopUpChannels),
+                                      [&](const TopUpChannel& c) { return c.stored == t.channel; });
     const bool known = channel != std::end(kTopUpChannels);
     RecordLine line(t.number, "存入", t.amountFen, kDoneWord, Clock::DateTime(t.createdAt));
     line.set(5, known ? channel->remark : "").set(6, known ? channel->name : t.channel);
@@ -247,9 +246,8 @@ std::vector<RecordLine> LinesOf(const ListedRecords& records) {
 // ---- chaxun.php -----------------------------------------------------------------------------
 
 bool IsSpanText(std::string_view text) {
-    return text == kCustomSpan ||
-           std::any_of(std::begin(kDaySpans), std::end(kDaySpans),
-                       [&](const DaySpan& s) { return s.text == text; });
+    return text == kCustomSpan || std::any_of(std::begin(kDaySpans), std::end(kDaySpans),
+                                              [&](const DaySpan& s) { return s.text == text; });
 }
 
 // The span field 4 names, with fields 5 and 6 for a custom one; none when a custom span's times
@@ -308,9 +306,8 @@ std::string ListRecords(ScriptCall& call) {
         if (!span) {
             return std::string(UnknownKindWord);
         }
-        lines = LinesOf(
-            call.store().ListRecords(account->id, kind->kind, span->from, span->to,
-                                     kMaxRecordLines));
+        lines = LinesOf(call.store().ListRecords(account->id, kind->kind, span->from, span->to,
+                                                 kMaxRecordLines));
     }
     if (lines.empty()) {
         return std::string(kNothingFoundWord);

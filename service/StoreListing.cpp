@@ -25,8 +25,7 @@ struct RecordTable {
 constexpr RecordTable kOrderTable = {"orders", kOrderColumns, "order_number", "submitted_at",
                                      false};
 constexpr RecordTable kSignInTable = {"sign_ins", kSignInColumns, nullptr, "at", false};
-constexpr RecordTable kTopUpTable = {"top_ups", kTopUpColumns, "top_up_number", "created_at",
-                                     true};
+constexpr RecordTable kTopUpTable = {"top_ups", kTopUpColumns, "top_up_number", "created_at", true};
 constexpr RecordTable kWithdrawalTable = {"withdrawals", kWithdrawalColumns, "withdrawal_number",
                                           "requested_at", false};
 constexpr RecordTable kQueryTable = {"queries", kQueryColumns, "query_number", "at", false};
@@ -35,17 +34,15 @@ constexpr RecordTable kLevelChangeTable = {"level_changes", kLevelChangeColumns,
 
 // ?1 the account, ?2 and ?3 the span, ?4 the limit, ?5 the paid state.
 std::string ListingSql(const RecordTable& t) {
-    return std::string("SELECT ") + t.columns + " FROM " + t.table +
-           " WHERE account_id = ?1 AND " + t.timeColumn + " BETWEEN ?2 AND ?3" +
-           (t.paidOnly ? " AND state = ?5" : "") + " ORDER BY " + t.timeColumn +
-           " DESC, id DESC LIMIT ?4";
+    return std::string("SELECT ") + t.columns + " FROM " + t.table + " WHERE account_id = ?1 AND " +
+           t.timeColumn + " BETWEEN ?2 AND ?3" + (t.paidOnly ? " AND state = ?5" : "") +
+           " ORDER BY " + t.timeColumn + " DESC, id DESC LIMIT ?4";
 }
 
 // ?1 the account, ?2 the number, ?3 the paid state.
 std::string NumberSql(const RecordTable& t) {
-    return std::string("SELECT ") + t.columns + " FROM " + t.table +
-           " WHERE account_id = ?1 AND " + t.numberColumn + " = ?2" +
-           (t.paidOnly ? " AND state = ?3" : "");
+    return std::string("SELECT ") + t.columns + " FROM " + t.table + " WHERE account_id = ?1 AND " +
+           t.numberColumn + " = ?2" + (t.paidOnly ? " AND state = ?3" : "");
 }
 
 template <typename Row>

@@ -43,12 +43,11 @@ protected:
     // A listing as the client asks for it: the custom span's limits are sent with every span.
     std::string Chaxun(const std::string& user, const std::string& kind, const std::string& span,
                        const std::string& start = "", const std::string& end = "",
-                       const std::string& number = "",
-                       const std::string& password = "demo1234") {
+                       const std::string& number = "", const std::string& password = "demo1234") {
         const std::string today = DayOf(service().clock().now());
-        return Call("chaxun.php", {user, password, kind, span,
-                                   start.empty() ? today + " 00:00:00" : start,
-                                   end.empty() ? today + " 23:59:59" : end, number})
+        return Call("chaxun.php",
+                    {user, password, kind, span, start.empty() ? today + " 00:00:00" : start,
+                     end.empty() ? today + " 23:59:59" : end, number})
             .answer.text();
     }
 
@@ -74,9 +73,8 @@ protected:
     void ConfirmTopUp(const std::string& answer) {
         const std::string link = answer.substr(answer.find("http://"));
         httplib::Client client("127.0.0.1", service().outsidePort());
-        const httplib::Result result =
-            client.Post(link.substr(link.find("/pay/")).c_str(), "pay=1",
-                        "application/x-www-form-urlencoded");
+        const httplib::Result result = client.Post(link.substr(link.find("/pay/")).c_str(), "pay=1",
+                                                   "application/x-www-form-urlencoded");
         ASSERT_TRUE(result && result->status == 200);
     }
 
@@ -121,14 +119,14 @@ TEST_F(RecordListingTest, EachKindListsItsRecordsInItsLine) {
     service().clock().advance(10);
     ASSERT_EQ(service().CompleteDueOrders(), 1);
     const std::int64_t t1 = service().clock().now();
-    ASSERT_EQ(Call("chongzhijiekou.php", {user, "demo1234", kPay, "固话充值", "021-88888888",
-                                          "100", "98.50", "电信", "宽带"})
+    ASSERT_EQ(Call("chongzhijiekou.php", {user, "demo1234", kPay, "固话充值", "021-88888888", "100",
+                                          "98.50", "电信", "宽带"})
                   .answer.field(1),
               "成功");
     ASSERT_EQ(Call("qiandao.php", {user, "demo1234", "PC"}).answer.field(1), "签到成功");
     ASSERT_EQ(Call("qiandao.php", {"qijian01", "demo1234", "PC"}).answer.field(1), "签到成功");
-    const std::string paid = Call("jiakuan.php", {user, "demo1234", "kuaijie", "12.50", "1"})
-                                 .answer.text();
+    const std::string paid =
+        Call("jiakuan.php", {user, "demo1234", "kuaijie", "12.50", "1"}).answer.text();
     ConfirmTopUp(paid);
     // Pending top-ups are not records.
     ASSERT_FALSE(Call("jiakuan.php", {user, "demo1234", "weixin", "30", "1"}).answer.empty());
@@ -138,8 +136,7 @@ TEST_F(RecordListingTest, EachKindListsItsRecordsInItsLine) {
                                          "110105198506120034", "13911112222"})
                   .answer.field(1),
               "一致");
-    ASSERT_EQ(Call("shengji.php", {user, "demo1234", "升级", "企业标准版"}).answer.text(),
-              "成功");
+    ASSERT_EQ(Call("shengji.php", {user, "demo1234", "升级", "企业标准版"}).answer.text(), "成功");
 
     const std::int64_t id = AccountNamed(user).id;
     const std::vector<Order> orders = store().OrdersOf(id);
@@ -167,8 +164,8 @@ TEST_F(RecordListingTest, EachKindListsItsRecordsInItsLine) {
         std::vector<std::vector<std::string>> records;
     } cases[] = {
         {"缴费充值记录",
-         {{orders[1].number, "宽带充值", "021-88888888", "", "", "", "100", "98.50", "充值中",
-           at1, "0000-00-00 00:00:00", "", ""},
+         {{orders[1].number, "宽带充值", "021-88888888", "", "", "", "100", "98.50", "充值中", at1,
+           "0000-00-00 00:00:00", "", ""},
           {orders[0].number, "手机充值", "13800138000", "", "", "", "100", "98.50", "成功", at0,
            at1, "", ""}}},
         {"签到收入记录",
@@ -232,9 +229,8 @@ TEST_F(RecordListingTest, NumberFindsTheAccountsOwnRecordOfAnyKind) {
         const char* kind;
         const char* word;
     } kinds[] = {
-        {"缴费充值记录", "流量充值"}, {"签到收入记录", "签到"},
-        {"账户充值记录", "存入"},     {"资金提现记录", "提现"},
-        {"综合查询记录", "企业工商查询"}, {"开通升级记录", "升级"},
+        {"缴费充值记录", "流量充值"}, {"签到收入记录", "签到"},         {"账户充值记录", "存入"},
+        {"资金提现记录", "提现"},     {"综合查询记录", "企业工商查询"}, {"开通升级记录", "升级"},
     };
     for (const auto& k : kinds) {
         const std::vector<std::string> lines = LinesOf(Chaxun(user, k.kind, "今天"));
@@ -242,8 +238,8 @@ TEST_F(RecordListingTest, NumberFindsTheAccountsOwnRecordOfAnyKind) {
         const std::string number = FieldsOf(lines[1])[0];
         EXPECT_EQ(number.size(), 16u) << k.kind;
         for (const char* span : {"今天", "昨天", "自定义日期"}) {
-            EXPECT_EQ(Chaxun(user, "指定订单号", span, "2000-01-01 00:00:00",
-                             "2000-01-01 23:59:59", number),
+            EXPECT_EQ(Chaxun(user, "指定订单号", span, "2000-01-01 00:00:00", "2000-01-01 23:59:59",
+                             number),
                       std::string(k.word) + "\r\n" + lines[1] + "\r\n查找完成")
                 << k.kind << " " << span;
         }
@@ -386,9 +382,9 @@ TEST_F(RecordListingTest, RefusalsAndEmptyListings) {
         EXPECT_EQ(Chaxun("none0001", kind, "最近三十天"), "没有找到记录") << kind;
     }
     // A custom span's limits must be local times as the client writes them.
-    for (const char* bad : {"2024-13-01 00:00:00", "2024-02-30 00:00:00", "2024-03-05 24:00:00",
-                            "2024-3-5 00:00:00", "2024-03-05", "2024-03-05T00:00:00", "",
-                            "abcd-ef-gh ij:kl:mn"}) {
+    for (const char* bad :
+         {"2024-13-01 00:00:00", "2024-02-30 00:00:00", "2024-03-05 24:00:00", "2024-3-5 00:00:00",
+          "2024-03-05", "2024-03-05T00:00:00", "", "abcd-ef-gh ij:kl:mn"}) {
         for (const std::pair<std::string, std::string>& limits :
              {std::pair<std::string, std::string>{bad, "2024-03-05 23:59:59"},
               std::pair<std::string, std::string>{"2024-03-05 00:00:00", bad}}) {
@@ -399,9 +395,9 @@ TEST_F(RecordListingTest, RefusalsAndEmptyListings) {
                 << limits.first << " / " << limits.second;
         }
     }
-    EXPECT_EQ(Call("chaxun.php", {"qijian01", "demo1234", "签到收入记录", "今天", "", ""})
-                  .answer.text(),
-              "请求格式错误");
+    EXPECT_EQ(
+        Call("chaxun.php", {"qijian01", "demo1234", "签到收入记录", "今天", "", ""}).answer.text(),
+        "请求格式错误");
 }
 
 // A listing carries the newest 500 records and no more.
