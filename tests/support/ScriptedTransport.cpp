@@ -17,6 +17,10 @@ void ScriptedTransport::answerBytes(const std::string& script, const std::string
     answers_[script].push_back(bytes);
 }
 
+void ScriptedTransport::setAnswerBytes(const std::string& script, const std::string& bytes) {
+    answers_[script] = {bytes};
+}
+
 void ScriptedTransport::fetchAnswer(const std::string& prefix, const std::string& bytes) {
     fetchAnswers_[prefix] = bytes;
 }

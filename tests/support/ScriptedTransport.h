@@ -30,6 +30,8 @@ public:
     void setAnswer(const std::string& script, const std::string& utf8);
     // Queues raw answer bytes (an image, a body with a zero byte ...).
     void answerBytes(const std::string& script, const std::string& bytes);
+    // Drops the answers still queued for `script`: every later exchange gets these bytes.
+    void setAnswerBytes(const std::string& script, const std::string& bytes);
     // What FetchUrl gives for an address that starts with `prefix` (the longest match wins).
     void fetchAnswer(const std::string& prefix, const std::string& bytes);
 
