@@ -33,8 +33,8 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 // two strengths, alternate rows in grey 236 at a fifth, the header text grey 96.
 const QString kListStyle = QStringLiteral(
     "QTreeWidget { border: 1px solid #e6e6e6; background: #ffffff; color: #000000;"
-    " alternate-background-color: rgba(236, 236, 236, 50); font-size: 12px; }"
-    "QTreeWidget::item { height: 26px; }"
+    " alternate-background-color: rgba(236, 236, 236, 50); font-size: 11px; }"
+    "QTreeWidget::item { height: 26px; padding-left: 0px; }"
     "QTreeWidget::item:hover { background: rgba(0, 136, 255, 40); }"
     "QTreeWidget::item:selected { background: rgba(0, 136, 255, 100); color: #000000; }"
     "QTreeWidget::item:selected:active { background: rgba(0, 136, 255, 200); color: #ffffff; }"
@@ -50,8 +50,7 @@ QDateEdit* MakeDateBox(QWidget* parent, const QRect& frame, const QDate& today) 
     box->setFrame(false);
     box->setStyleSheet(QStringLiteral(
         "QDateEdit { background: transparent; color: #404040; font-size: 12px; border: none; }"
-        "QDateEdit:disabled { color: #a0a0a0; }"
-        "QDateEdit::drop-down { width: 12px; border: none; }"));
+        "QDateEdit:disabled { color: #a0a0a0; }"));
     return box;
 }
 
