@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 namespace velmora {
 namespace {
 
@@ -34,11 +38,10 @@ void ProcessToolBrowser::EndCurrent() {
         return;
     }
     if (process_->state() != QProcess::NotRunning) {
-        process_->terminate();
-        if (!process_->waitForFinished(kEndWaitMs)) {
-            process_->kill();
-            process_->waitForFinished(kEndWaitMs);
-        }
+        // The window keeps nothing worth saving (its profile lives in memory only), and its web
+        // engine does not end on a polite request: it is ended outright.
+        process_->kill();
+        process_->waitForFinished(kEndWaitMs);
     }
     delete process_;
     process_ = nullptr;
@@ -53,6 +56,8 @@ bool ProcessToolBrowser::Open(const QString& address) {
     process_ = new QProcess(this);
     // Its messages go to the client's console, never into a buffer that grows.
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The window ends with the client, however the client ends.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->start(program, {address});
     if (!process_->waitForStarted(kStartWaitMs)) {
         delete process_;

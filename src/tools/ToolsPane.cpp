@@ -87,9 +87,10 @@ ToolsPane::ToolsPane(ClientContext& context, QWidget* parent, const QRect& geome
     list_->setMovement(QListView::Static);
     list_->setResizeMode(QListView::Adjust);
     list_->setWrapping(true);
-    list_->setUniformItemSizes(true);
+    list_->setWordWrap(true);
+    list_->setTextElideMode(Qt::ElideNone);
     list_->setIconSize(QSize(kIconSide, kIconSide));
-    list_->setGridSize(QSize(112, 88));
+    list_->setGridSize(QSize(108, 88));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setAccessibleName(QStringLiteral("便民魔方"));
