@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run format clean
+.PHONY: all deps configure build test run format clean fuzz sanitize bench package
 
 all: build
 
@@ -22,6 +22,23 @@ test: build
 # The client against the stand-in service with its demo accounts.
 run: build
 	@scripts/run $(BUILD_DIR)
+
+# The fuzz targets (clang, libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer), each
+# for a bounded time over the corpus kept in fuzz/corpus/.
+fuzz: deps
+	@scripts/fuzz
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+sanitize: deps
+	@scripts/sanitize
+
+# One table of measured figures (build-bench/, optimised).
+bench: deps
+	@scripts/bench
+
+# The two Debian packages, velmora and velmora-service (build-package/).
+package: deps
+	@scripts/package
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
