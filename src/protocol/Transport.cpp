@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
@@ -26,23 +28,25 @@ bool HasControlCharacter(std::string_view text) {
                        [](unsigned char c) { return c < 0x20 || c == 0x7F; });
 }
 
-// The process-wide cookie store: libcurl's cookie engine over a share handle. It is created once
-// and deliberately never freed, so that an exchange still running on a worker thread while the
-// program ends cannot touch a destroyed store.
-class SharedCookies {
+// The process-wide store of cookies and connections: libcurl's cookie engine and connection
+// cache over one share handle, each behind its own lock, so exchanges on any thread share them.
+// It is created once and deliberately never freed, so that an exchange still running on a worker
+// thread while the program ends cannot touch a destroyed store.
+class SharedStore {
 public:
     static CURLSH* Handle() {
-        static SharedCookies* instance = new SharedCookies();
+        static SharedStore* instance = new SharedStore();
         return instance->share_;
     }
 
 private:
-    SharedCookies() {
+    SharedStore() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         share_ = curl_share_init();
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedStore::Lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedStore::Unlock);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedCookies::Lock);
-        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedCookies::Unlock);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     }
 
     static std::mutex& MutexFor(curl_lock_data data) {
@@ -113,20 +117,27 @@ void AppendLines(HeaderList& list, std::string_view text) {
     }
 }
 
-EasyHandle NewHandle(const TransportTimeouts& timeouts, Exchange& exchange) {
+EasyHandle NewHandle(const TransportTimeouts& timeouts, const std::string& caFile,
+                     Exchange& exchange) {
     EasyHandle handle(curl_easy_init());
     if (!handle) {
         return handle;
     }
     CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_SHARE, SharedCookies::Handle());
+    curl_easy_setopt(h, CURLOPT_SHARE, SharedStore::Handle());
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // the cookie engine on, in memory only
     curl_easy_setopt(h, CURLOPT_USERAGENT, std::string(UserAgent).c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stall.count()));
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    // An https server proves who it is, always; a connection verified against one set of CA
+    // certificates is never reused by an exchange that trusts another (libcurl compares them).
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+    }
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -193,32 +204,36 @@ std::string CompleteRequestHeaders(const HttpRequest& request) {
     return headers;
 }
 
-CurlTransport::CurlTransport(TransportTimeouts timeouts) : timeouts_(timeouts) {
-    SharedCookies::Handle();
+std::string CaFileFromEnvironment() {
+    const char* value = std::getenv(CaFileVariable);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+CurlTransport::CurlTransport(TransportTimeouts timeouts, std::string caFile)
+    : timeouts_(timeouts), caFile_(std::move(caFile)) {
+    SharedStore::Handle();
 }
 
 std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string* responseHeaders,
                                          const CancelFlag* cancel) {
     const bool get = IsGetMethod(request.method);
     const bool post = IsPostMethod(request.method);
-    const std::string host = UrlHost(request.url, false);
-    const int port = UrlPort(request.url);
-    if ((!get && !post) || host.empty() || port == 0 || HasControlCharacter(request.url) ||
+    const std::optional<UrlParts> address = ReadUrl(request.url);
+    if ((!get && !post) || !address || (address->scheme != "http" && address->scheme != "https") ||
+        address->portNumber == 0 || HasControlCharacter(request.url) ||
         HasControlCharacter(request.method) || HasControlCharacter(request.proxy)) {
         return FailedExchange();
     }
 
     Exchange exchange;
     exchange.cancel = cancel;
-    EasyHandle handle = NewHandle(timeouts_, exchange);
+    EasyHandle handle = NewHandle(timeouts_, caFile_, exchange);
     if (!handle) {
         return FailedExchange();
     }
     CURL* h = handle.get();
     // The connection always goes to the lower-case host; the Referer keeps the caller's spelling.
-    const std::string target =
-        "http://" + host + ":" + std::to_string(port) + UrlObject(request.url);
-    curl_easy_setopt(h, CURLOPT_URL, target.c_str());
+    curl_easy_setopt(h, CURLOPT_URL, address->target.c_str());
 
     std::string proxy = request.proxy;
     proxy.erase(std::remove(proxy.begin(), proxy.end(), ' '), proxy.end());
@@ -257,7 +272,7 @@ std::string CurlTransport::FetchUrl(const std::string& url, const CancelFlag* ca
     }
     Exchange exchange;
     exchange.cancel = cancel;
-    EasyHandle handle = NewHandle(timeouts_, exchange);
+    EasyHandle handle = NewHandle(timeouts_, caFile_, exchange);
     if (!handle) {
         return {};
     }

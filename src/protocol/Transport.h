@@ -9,7 +9,7 @@ namespace velmora {
 
 // One HTTP exchange as the callers describe it.
 struct HttpRequest {
-    std::string url;      // "http://host[:port]/path?query"
+    std::string url;      // "http[s]://host[:port]/path?query"
     std::string method;   // "GET" or "POST" in any letter case; empty means GET
     std::string proxy;    // "host:port"; empty (or blanks only) means a direct connection
     std::string headers;  // extra header lines, each ending in CR LF; usually empty
@@ -64,14 +64,24 @@ struct TransportTimeouts {
     std::chrono::seconds stall{30};    // with no byte moving either way
 };
 
-// The real transport over libcurl. Every exchange opens its own connection; cookies live in one
-// in-memory store shared by every exchange of the process, so a cookie set by one answer goes
-// back with the next request to that host. An answer with an HTTP error status (400 and above)
-// is a failed exchange: its body is an error page of the web server, not the service's words.
+// The environment variable naming a file of CA certificates (PEM) that the transport trusts
+// instead of the system's store; unset or empty, the system's store.
+inline constexpr const char* CaFileVariable = "VELMORA_CA_FILE";
+// The value of `CaFileVariable`, or the empty text.
+std::string CaFileFromEnvironment();
+
+// The real transport over libcurl. Cookies and connections live in one store shared by every
+// exchange of the process: a cookie set by one answer goes back with the next request to that
+// host, and repeated exchanges with one host reuse one kept-alive connection (one the server has
+// closed meanwhile is replaced by a fresh one, unseen by the caller). An answer with an HTTP error
+// status (400 and above) is a failed exchange: its body is an error page of the web server, not
+// the service's words. An https server's certificate is always verified, against the system's
+// store or against `caFile` when it is given; a server that fails the check is a failed exchange.
 // Thread-safe: exchanges may run on any thread, several at once.
 class CurlTransport final : public Transport {
 public:
-    explicit CurlTransport(TransportTimeouts timeouts = {});
+    explicit CurlTransport(TransportTimeouts timeouts = {},
+                           std::string caFile = CaFileFromEnvironment());
 
     std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders = nullptr,
                               const CancelFlag* cancel = nullptr) override;
@@ -79,6 +89,7 @@ public:
 
 private:
     TransportTimeouts timeouts_;
+    std::string caFile_;
 };
 
 }  // namespace velmora

@@ -40,6 +40,10 @@ std::size_t ContentLength(const std::string& head) {
     return std::strtoul(head.c_str() + at + 17, nullptr, 10);
 }
 
+void SendAll(int client, const std::string& bytes) {
+    send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
 }  // namespace
 
 RawHttpServer::RawHttpServer() : reply_(Reply("ok")) {
@@ -52,6 +56,9 @@ RawHttpServer::~RawHttpServer() {
     shutdown(listener_, SHUT_RDWR);
     close(listener_);
     thread_.join();
+    for (std::thread& handler : handlers_) {
+        handler.join();
+    }
 }
 
 std::string RawHttpServer::url(const std::string& path) const {
@@ -66,6 +73,11 @@ void RawHttpServer::setReply(std::string reply) {
 void RawHttpServer::setStall(bool stall) {
     std::lock_guard lock(mutex_);
     stall_ = stall;
+}
+
+void RawHttpServer::setConnections(Connections connections) {
+    std::lock_guard lock(mutex_);
+    connections_ = connections;
 }
 
 std::vector<std::string> RawHttpServer::requests() const {
@@ -85,8 +97,8 @@ bool RawHttpServer::waitForRequests(std::size_t count) const {
 
 std::string RawHttpServer::Reply(const std::string& body, const std::string& status,
                                  const std::string& extraHeaders) {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           extraHeaders + "\r\n" + body;
 }
 
 void RawHttpServer::Serve() {
@@ -99,48 +111,92 @@ void RawHttpServer::Serve() {
         if (client < 0) {
             continue;
         }
-        Handle(client);
-        close(client);
+        ++accepted_;
+        handlers_.emplace_back([this, client] {
+            Handle(client);
+            close(client);
+        });
     }
 }
 
-void RawHttpServer::Handle(int client) {
+std::optional<std::string> RawHttpServer::NextRequest(int client, bool peekOnly) {
     std::string received;
     char buffer[4096];
     std::size_t headEnd = std::string::npos;
     while (headEnd == std::string::npos ||
            received.size() < headEnd + 4 + ContentLength(received.substr(0, headEnd))) {
         pollfd readable{client, POLLIN, 0};
-        if (poll(&readable, 1, 2000) <= 0) {
-            break;
+        const int ready = poll(&readable, 1, 50);
+        if (stopping_) {
+            return std::nullopt;
+        }
+        if (ready <= 0) {
+            continue;  // a kept connection waits for its next request as long as it lasts
+        }
+        if (peekOnly) {
+            const ssize_t got = recv(client, buffer, sizeof buffer, MSG_PEEK);
+            return got > 0 ? std::optional<std::string>(std::string()) : std::nullopt;
         }
         const ssize_t got = recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) {
+            if (received.empty()) {
+                return std::nullopt;  // the client closed the connection
+            }
             break;
         }
         received.append(buffer, static_cast<std::size_t>(got));
         headEnd = received.find("\r\n\r\n");
     }
-    std::string reply;
-    bool stall = false;
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(received);
-        reply = reply_;
-        stall = stall_;
-    }
-    if (stall) {
-        const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nab";
-        send(client, head.data(), head.size(), MSG_NOSIGNAL);
-        while (!stopping_) {
-            pollfd closed{client, POLLIN, 0};
-            if (poll(&closed, 1, 50) > 0 && recv(client, buffer, sizeof buffer, 0) <= 0) {
-                break;  // the client gave up
+    return received;
+}
+
+void RawHttpServer::Handle(int client) {
+    for (bool first = true;; first = false) {
+        Connections connections;
+        {
+            std::lock_guard lock(mutex_);
+            connections = connections_;
+        }
+        if (!first && connections == Connections::CloseOnNextRequest) {
+            // The next request is there: close with its bytes unread, so the client's system
+            // answers it with a reset, as when an idle close and a request cross on the wire.
+            NextRequest(client, true);
+            return;
+        }
+        std::optional<std::string> received = NextRequest(client, false);
+        if (!received) {
+            return;
+        }
+        std::string reply;
+        bool stall = false;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(*received);
+            reply = reply_;
+            stall = stall_;
+        }
+        if (stall) {
+            SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nab");
+            char buffer[4096];
+            while (!stopping_) {
+                pollfd closed{client, POLLIN, 0};
+                if (poll(&closed, 1, 50) > 0 && recv(client, buffer, sizeof buffer, 0) <= 0) {
+                    break;  // the client gave up
+                }
+            }
+            return;
+        }
+        if (connections == Connections::CloseEach) {
+            const std::size_t lineEnd = reply.find("\r\n");
+            if (lineEnd != std::string::npos) {
+                reply.insert(lineEnd + 2, "Connection: close\r\n");
             }
         }
-        return;
+        SendAll(client, reply);
+        if (connections == Connections::CloseEach || connections == Connections::CloseWhenIdle) {
+            return;
+        }
     }
-    send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
 int UnusedLoopbackPort() {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "RawHttpServer.h"
 #include "protocol/Transport.h"
@@ -113,6 +115,23 @@ TEST_F(TransportBytes, AddressesThatCouldSmuggleHeadersAreNotSent) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(TransportBytes, AddressesTheTransportCannotUseAreNotSent) {
+    const std::string port = std::to_string(server.port());
+    const std::string urls[] = {"ftp://127.0.0.1:" + port + "/x", "http://127.0.0.1:0/x",
+                                "http://127.0.0.1:" + port + "0000/x", "http://[::1/x",
+                                "http://127.0.0.1:" + port + "/a b"};
+    for (const std::string& url : urls) {
+        EXPECT_EQ(transport.HttpTransport({url, "POST", "", "", "a"}), FailedExchange()) << url;
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransportBytes, UserInfoIsNotTakenForTheHost) {
+    const std::string url = "http://user01@127.0.0.1:" + std::to_string(server.port()) + "/x";
+    EXPECT_EQ(Send({url, "", "", "", ""}), "ok");
+    EXPECT_TRUE(Received().starts_with("GET /x HTTP/1.1\r\n" + Host()));
+}
+
 TEST_F(TransportBytes, FetchUrlIsAPlainHttp10Get) {
     EXPECT_EQ(transport.FetchUrl(server.url("/mobinfo.do?mobilenum=13800138000")), "ok");
     ASSERT_TRUE(server.waitForRequests(1));
@@ -200,6 +219,69 @@ TEST(Transport, ACookieSetByOneAnswerGoesBackWithTheNextRequest) {
 
     server.stop();
     serving.join();
+}
+
+// Every exchange of the process keeps its connection for the next one with the same host. The
+// server sees the same requests whatever it does with its connections, only on fewer of them; a
+// connection it closed meanwhile costs a fresh connect, never a failed exchange.
+TEST(KeptConnections, RepeatedExchangesReuseOneConnectionWhileTheServerKeepsIt) {
+    using Connections = RawHttpServer::Connections;
+    const struct {
+        const char* name;
+        Connections connections;
+        std::size_t accepted;  // for three exchanges
+    } cases[] = {
+        {"the server closes each connection", Connections::CloseEach, 3},
+        {"the server keeps them", Connections::KeepAlive, 1},
+        {"the server closes them once idle", Connections::CloseWhenIdle, 3},
+        // The request the close dropped goes again on a fresh connection.
+        {"the server's close crosses the next request", Connections::CloseOnNextRequest, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawHttpServer server;
+        server.setConnections(c.connections);
+        CurlTransport transport;
+        const HttpRequest post{server.url("/denglu.php"), "POST", "", "", "zb_#<>#a"};
+        const HttpRequest get{server.url("/shuaxin.php"), "", "", "", ""};
+        EXPECT_EQ(transport.HttpTransport(post), "ok");
+        EXPECT_EQ(transport.HttpTransport(get), "ok");
+        EXPECT_EQ(CurlTransport().HttpTransport(post), "ok");  // another transport, one cache
+        ASSERT_TRUE(server.waitForRequests(3));
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_TRUE(requests[0].starts_with("POST /denglu.php HTTP/1.1\r\n"));
+        EXPECT_TRUE(requests[0].ends_with("\r\n\r\nzb_#<>#a"));
+        EXPECT_TRUE(requests[1].starts_with("GET /shuaxin.php HTTP/1.1\r\n"));
+        EXPECT_EQ(requests[2], requests[0]);
+        EXPECT_EQ(requests[0].find("Connection"), std::string::npos);
+        EXPECT_EQ(server.connections(), c.accepted);
+    }
+}
+
+TEST(KeptConnections, ExchangesOnSeveralThreadsShareTheCache) {
+    RawHttpServer server;
+    server.setConnections(RawHttpServer::Connections::KeepAlive);
+    constexpr int kThreads = 4;
+    constexpr int kExchanges = 10;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&server, &answered] {
+            CurlTransport transport;
+            for (int i = 0; i < kExchanges; ++i) {
+                if (transport.HttpTransport({server.url("/x"), "POST", "", "", "a"}) == "ok") {
+                    ++answered;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(answered, kThreads * kExchanges);
+    EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(kThreads * kExchanges));
+    EXPECT_LT(server.connections(), static_cast<std::size_t>(kThreads * kExchanges));
 }
 
 TEST(RequestHeaders, DefaultsAreAddedOnlyWhenMissing) {
