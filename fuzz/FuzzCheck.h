@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+// A property every input must keep; a broken one stops the run as a crash, with its input saved.
+#define FUZZ_CHECK(condition)                                                          \
+    do {                                                                               \
+        if (!(condition)) {                                                            \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__,   \
+                         #condition);                                                  \
+            std::abort();                                                              \
+        }                                                                              \
+    } while (false)
