@@ -34,6 +34,9 @@ namespace {
 const QString kLoginFailedTitle = QStringLiteral("登录失败");
 // The login answer's mood line.
 constexpr std::size_t kMoodField = 34;
+// A login answer holds 36 fields; the last three (mood, service manager and QQ) may be empty,
+// and empty trailing fields are not counted, so 33 is the least a whole answer holds.
+constexpr std::size_t kLoginFieldCount = 33;
 
 }  // namespace
 
@@ -193,12 +196,17 @@ void LoginPane::Login() {
 void LoginPane::CompleteLogin(const ServerResponse& answer) {
     AccountState& account = context().account;
     Panes& panes = context().panes;
-    account.UserName = userNameBox()->value();
+    // A success word without the account's data: nothing of it is taken.
+    if (answer.fieldCount() < kLoginFieldCount) {
+        RefuseLogin(IncompleteAnswerMessage, false);
+        return;
+    }
     // An answer for another account than the one typed: the program cannot go on with it.
-    if (QString::fromStdString(answer.field(2)) != account.UserName) {
+    if (QString::fromStdString(answer.field(2)) != userNameBox()->value()) {
         context().prompter.EndProgram();
         return;
     }
+    account.UserName = userNameBox()->value();
     account.LoginPassword = passwordBox()->value();
     LoadAccountState(account, answer);
     if (panes.statistics != nullptr) {

@@ -152,7 +152,8 @@ void RegisterPane::RequestSmsCode() {
             MessageButtons::Ok, {}, MessageIcon::Error);
         UnlockMobile();
     } else {
-        // No code is on its way: the user may ask again.
+        // No code is on its way: the service says why, and the user may ask again.
+        Warn(QString::fromStdString(answer.text()));
         UnlockMobile();
     }
 }

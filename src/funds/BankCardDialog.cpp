@@ -174,8 +174,7 @@ void BankCardDialog::LookUpBankCard() {
     } else {
         // No bank known for the number (a "成功" without the bank and the card counts as
         // such): the user fills them in by hand.
-        if (answer->contains("暂无记录") || answer->contains("不是正确的的银行卡号") ||
-            answer->contains("未能识别的银行卡号")) {
+        {
             prompter.SystemMessage(
                 QStringLiteral("未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息"),
                 QStringLiteral("请确认银行卡是否正确"), SystemIcon::Information);

@@ -18,6 +18,7 @@
 #include "funds/ServiceOpeningPane.h"
 #include "funds/UpgradePane.h"
 #include "protocol/Script.h"
+#include "recharge/PaidOrder.h"
 #include "records/StatisticsPane.h"
 #include "rewards/CustomerServiceWindow.h"
 #include "rewards/FramelessWindow.h"
@@ -45,6 +46,9 @@ const QColor kSidebarBorder(236, 236, 236);
 const QColor kGrey(96, 96, 96);
 
 // The avatar file dialog sits at the centre of the screen at this size.
+// A refresh answer holds 16 fields; the last two (arrival time, today's sign-in) may be empty and
+// empty trailing fields are not counted, so 14 is the least a whole answer holds.
+constexpr std::size_t kRefreshFieldCount = 14;
 constexpr int kFileDialogWidth = 600;
 constexpr int kFileDialogHeight = 350;
 
@@ -245,7 +249,16 @@ void PersonalCenterPane::RefreshAccount() {
     refresh_->setDisabled(true);
     const std::optional<ServerResponse> answer = CallScript(
         context(), QStringLiteral("shuaxin.php"), {account.UserName, account.LoginPassword});
-    if (!answer || !answer->contains("刷新成功")) {
+    if (!answer) {
+        refresh_->setDisabled(false);
+        return;
+    }
+    // A refusal in the service's words, or a success without the account's data.
+    if (!answer->contains("刷新成功") || answer->fieldCount() < kRefreshFieldCount) {
+        context().prompter.SkinMessage(answer->contains("刷新成功")
+                                           ? IncompleteAnswerMessage
+                                           : QString::fromStdString(answer->text()),
+                                       MessageButtons::Ok, QString(), MessageIcon::Warning);
         refresh_->setDisabled(false);
         return;
     }
@@ -283,11 +296,19 @@ void PersonalCenterPane::DailySignIn() {
         signIn_->setDisabled(false);
         return;
     }
+    const std::optional<double> credit = AmountField(*answer, 2);
+    if (!credit) {
+        // A success without the new credit: nothing is taken from it.
+        context().prompter.SkinMessage(IncompleteAnswerMessage, MessageButtons::Ok, QString(),
+                                       MessageIcon::Warning);
+        signIn_->setDisabled(false);
+        return;
+    }
     const QString amount = QString::fromStdString(answer->field(3));
     context().prompter.SkinMessage(
         SignInReceiptText(amount, QString::fromStdString(answer->field(5))), MessageButtons::Ok,
         QStringLiteral("消息提示"), MessageIcon::None);
-    account.AvailableCredit = answer->number(2);
+    account.AvailableCredit = *credit;
     account.SignedInToday = true;
     account.SignInAmount = amount;
     // The sign-in rules now keep the button unavailable for today.

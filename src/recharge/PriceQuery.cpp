@@ -78,7 +78,12 @@ PriceVerdict ReadPriceAnswer(PriceQueryKind kind, const ServerResponse& answer) 
     if (Refusal(kind, answer, message)) {
         verdict.outcome = PriceVerdict::Outcome::Refused;
         verdict.message = message;
+        return verdict;
     }
+    // Any other answer (another page's word, a refusal of the login, something unreadable) gives
+    // no price either: the user is told so, never left waiting on a page that stays unpayable.
+    verdict.outcome = PriceVerdict::Outcome::Refused;
+    verdict.message = NoPriceMessage;
     return verdict;
 }
 

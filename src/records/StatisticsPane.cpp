@@ -300,7 +300,7 @@ void StatisticsPane::RefreshSignInRecords() {
     const std::optional<double> total = Amount(answer->field(3));
     if (answer->fieldCount() < 6 || !count || !total) {
         // A success without its data: nothing is taken from it.
-        prompter.SkinMessage(QStringLiteral("签到记录数据不完整,请稍后重试"), MessageButtons::Ok,
+        prompter.SkinMessage(IncompleteAnswerMessage, MessageButtons::Ok,
                              QString(), MessageIcon::Warning);
         return;
     }

@@ -155,7 +155,7 @@ void AutoSignInDialog::SetSignInMode(bool automatic) {
     if (!answer) {
         return;
     }
-    if (answer->fieldCount() == 2) {
+    if (answer->fieldCount() == 2 && answer->field(1).find("成功") != std::string::npos) {
         context_.prompter.SkinMessage(
             automatic ? QStringLiteral("自动签到设置成功") : QStringLiteral("手动签到设置成功"),
             MessageButtons::Ok, QString(), MessageIcon::Information);

@@ -85,6 +85,9 @@ struct ClientContext {
 // The message of an exchange that brought nothing back.
 inline const QString NetworkFailureMessage =
     QStringLiteral("网络原因导致数据传输失败,请检查网络并在稍后重试");
+// The message of an answer that announces a success but lacks the data that goes with it.
+inline const QString IncompleteAnswerMessage =
+    QStringLiteral("服务返回的数据不完整,请稍后重试");
 // The message of a request that was not sent because a field holds the field separator.
 inline const QString FieldNotCarriedMessage =
     QStringLiteral("输入的内容不能包含“#<>#”，请修改后重试");

@@ -13,9 +13,20 @@
 
 namespace velmora {
 
+QString MessageBoxText(const QString& text) {
+    if (text.size() <= MessageTextLimit) {
+        return text;
+    }
+    qsizetype cut = MessageTextLimit;
+    if (text.at(cut - 1).isHighSurrogate()) {
+        --cut;  // never half a character
+    }
+    return text.left(cut) + QChar(0x2026);
+}
+
 int QtPrompter::SkinMessage(const QString& text, int buttons, const QString& title, int icon,
                             bool focusLeft) {
-    return ShowSkinMessageBox(owner_, text, buttons, title, icon, focusLeft);
+    return ShowSkinMessageBox(owner_, MessageBoxText(text), buttons, title, icon, focusLeft);
 }
 
 SystemResult QtPrompter::SystemMessage(const QString& text, const QString& title, SystemIcon icon,
@@ -23,7 +34,7 @@ SystemResult QtPrompter::SystemMessage(const QString& text, const QString& title
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("信息：") : title);
-    box.setText(text);
+    box.setText(MessageBoxText(text));
     switch (icon) {
         case SystemIcon::None:
             box.setIcon(QMessageBox::NoIcon);

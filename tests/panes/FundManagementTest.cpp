@@ -317,7 +317,8 @@ TEST_F(FundManagementTest, TheBankCardDialogMovesThroughItsStages) {
         {"成功#<>#工商银行#<>#借记卡 北京分行", BankCardDialog::Stage::LookedUp, nullptr, true},
         {"暂无记录", BankCardDialog::Stage::ManualEntry,
          "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息", true},
-        {"成功", BankCardDialog::Stage::ManualEntry, nullptr, true},
+        {"成功", BankCardDialog::Stage::ManualEntry,
+         "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

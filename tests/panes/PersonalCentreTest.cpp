@@ -237,8 +237,10 @@ TEST_F(PersonalCentreTest, RefreshFailuresChangeNothing) {
         const char* message;
     } cases[] = {
         {"network failure", nullptr, kNetworkFailure.c_str()},
-        {"no success marker", "失败", nullptr},
-        {"other text", "账户不存在#<>#demo02", nullptr},
+        {"no success marker", "失败", "失败"},
+        {"other text", "账户不存在#<>#demo02", "账户不存在#<>#demo02"},
+        {"success without the data", "刷新成功#<>#demo02#<>#企业标准版",
+         "服务返回的数据不完整,请稍后重试"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

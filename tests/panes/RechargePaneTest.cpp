@@ -308,9 +308,9 @@ TEST_F(RechargePaneTest, PriceAnswersDecideWhetherThePageIsPayable) {
         {"错误#<>#1003", "--", false, "地区维护或无面值，暂不能充值 错误代码：1003"},
         {"成功", "--", false, "未能取得价格，暂不能充值，请稍后重试"},
         {"", "98.5元", false, "网络原因导致数据传输失败,请检查网络并在稍后重试"},
-        // No rule of this page: nothing is said, but the old price is not charged for the new
-        // choice.
-        {"无面值", "--", false, nullptr},
+        // No rule of this page: no price, in the general words; the old price is not charged
+        // for the new choice.
+        {"无面值", "--", false, "未能取得价格，暂不能充值，请稍后重试"},
     };
     LogIn();
     phone().numberBox()->setValue(QStringLiteral("13800138000"));

@@ -325,7 +325,8 @@ TEST_F(RegisterPaneTest, EachCodeAnswerSetsTheMobileBoxAndTheButton) {
          MessageIcon::Error, false},
         {"", QStringLiteral("手机号码错误或其他原因导致本次验证码发送失败,请重试."),
          MessageIcon::Error, false},
-        {"请求格式错误", QString(), 0, false},  // no code on its way: the user may ask again
+        // No code on its way: the service's words, and the user may ask again.
+        {"请求格式错误", QStringLiteral("请求格式错误"), MessageIcon::Warning, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

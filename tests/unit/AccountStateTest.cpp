@@ -5,6 +5,7 @@
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
+#include "shell/QtPrompter.h"
 
 namespace velmora {
 namespace {
@@ -169,6 +170,26 @@ TEST(SelectUpgradeTarget, PriceIsTargetFeeMinusCurrentFee) {
     EXPECT_EQ(flagship.UpgradeTargetLevel, "企业标准版");
     EXPECT_DOUBLE_EQ(SelectUpgradeTargetFee(flagship, 4), 0);
     EXPECT_EQ(flagship.UpgradeTargetLevel, "企业标准版");
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(MessageBoxTextTest, LongTextsAreCutWholeCharactersFirst) {
+    EXPECT_EQ(MessageBoxText(QStringLiteral("登录失败")), QStringLiteral("登录失败"));
+    const QString exact(MessageTextLimit, QChar(u'x'));
+    EXPECT_EQ(MessageBoxText(exact), exact);
+    const QString shown = MessageBoxText(QString(1 << 20, QChar(u'x')));
+    EXPECT_EQ(shown.size(), MessageTextLimit + 1);
+    EXPECT_EQ(shown.back(), QChar(0x2026));
+    // A character outside the basic plane straddling the limit is left out whole.
+    const QString astral = QString(MessageTextLimit - 1, QChar(u'x')) + QString::fromUcs4(U"\U00020BB7") +
+                           QStringLiteral("tail");
+    const QString cut = MessageBoxText(astral);
+    EXPECT_FALSE(cut.at(cut.size() - 2).isHighSurrogate());
 }
 
 }  // namespace

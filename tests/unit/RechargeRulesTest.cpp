@@ -45,11 +45,12 @@ TEST(RechargeRulesTest, PriceAnswersAreReadByEachPagesOwnRule) {
         {PriceQueryKind::Fuel, "无面值#<>#1", Outcome::Refused,
          "无加油卡面值，暂不能充值 错误代码：10112"},
         {PriceQueryKind::FixedLine, "无库存", Outcome::Refused, ""},
-        // Another page's refusal word, or more than the bare word, is no refusal here.
-        {PriceQueryKind::Data, "错误#<>#1003", Outcome::Unrecognised, ""},
-        {PriceQueryKind::Phone, "无面值", Outcome::Unrecognised, ""},
-        {PriceQueryKind::FixedLine, "无库存#<>#3", Outcome::Unrecognised, ""},
-        {PriceQueryKind::Fuel, "登录失败", Outcome::Unrecognised, ""},
+        // Another page's refusal word, more than the bare word, or any other answer: no price,
+        // in the general words.
+        {PriceQueryKind::Data, "错误#<>#1003", Outcome::Refused, "*"},
+        {PriceQueryKind::Phone, "无面值", Outcome::Refused, "*"},
+        {PriceQueryKind::FixedLine, "无库存#<>#3", Outcome::Refused, "*"},
+        {PriceQueryKind::Fuel, "登录失败", Outcome::Refused, "*"},
         // "成功" without a usable price never makes a page payable.
         {PriceQueryKind::Phone, "成功", Outcome::Refused, ""},
         {PriceQueryKind::Data, "成功#<>#", Outcome::Refused, ""},
@@ -64,7 +65,8 @@ TEST(RechargeRulesTest, PriceAnswersAreReadByEachPagesOwnRule) {
         EXPECT_EQ(verdict.outcome, c.outcome);
         if (c.outcome == Outcome::Priced) {
             EXPECT_EQ(verdict.price, QString::fromUtf8(c.priceOrMessage));
-        } else if (c.outcome == Outcome::Refused && QString(c.answer).startsWith("成功")) {
+        } else if (c.outcome == Outcome::Refused &&
+                   (QString(c.answer).startsWith("成功") || QString(c.priceOrMessage) == "*")) {
             EXPECT_EQ(verdict.message, noPrice);
         } else {
             EXPECT_EQ(verdict.message, QString::fromUtf8(c.priceOrMessage));
