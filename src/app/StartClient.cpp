@@ -1,9 +1,12 @@
 #include "app/StartClient.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFont>
 #include <QFontDatabase>
+#include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 #include "account/LoginPane.h"
@@ -26,6 +29,16 @@ const QStringList kSansFaces = {QStringLiteral("WenQuanYi Micro Hei"),
 const QStringList kSongFaces = {QStringLiteral("WenQuanYi Zen Hei"),
                                 QStringLiteral("Noto Serif CJK SC"),
                                 QStringLiteral("WenQuanYi Micro Hei")};
+
+// With VELMORA_TRACE_STARTUP set, the moments of the start go to the console as milliseconds
+// since the epoch ("startup splash-shown 1765...") for the start-up benchmark.
+void TraceStartup(const char* moment) {
+    static const bool tracing = qEnvironmentVariableIsSet("VELMORA_TRACE_STARTUP");
+    if (tracing) {
+        std::fprintf(stderr, "startup %s %lld\n", moment,
+                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    }
+}
 
 }  // namespace
 
@@ -62,14 +75,17 @@ int StartClient(int argc, char** argv) {
     std::unique_ptr<MainWindow> mainWindow;
     StartupWindow* splash = nullptr;
     splash = new StartupWindow([&] {
+        TraceStartup("tick");
         mainWindow.reset(BuildClientWindows(context));
         prompter.setOwner(mainWindow.get());
         mainWindow->show();
         context.panes.login->show();
         context.panes.login->raise();
         splash->deleteLater();
+        QTimer::singleShot(0, [] { TraceStartup("main-window"); });
     });
     splash->show();
+    QTimer::singleShot(0, [] { TraceStartup("splash-shown"); });
 
     // Whatever ends the program, the windows go before the objects they were built on.
     bool exited = false;
