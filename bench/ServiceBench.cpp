@@ -1,8 +1,10 @@
-// Signed login requests per second against the stand-in service on loopback, next to the same
-// server's rate for a trivial route: the ratio is what the protocol work costs (parsing GBK,
-// checking the signature, the password hash, the store and the 36-field answer).
+// Signed login and refresh requests per second against the stand-in service on loopback, next
+// to the same server's rate for a trivial route: the ratio is what the protocol work costs
+// (parsing GBK, checking the signature, the password check, the store and the answer). A
+// refresh is what a running client sends most; its rate should stay at or above 0.3 of the
+// trivial route's.
 //
-//   service_bench [--clients N] [--seconds S]
+//   service_bench [--clients N] [--seconds S]      (8 clients, 3 s by default)
 #include <httplib.h>
 
 #include <atomic>
@@ -73,7 +75,7 @@ void Print(const char* what, const Figures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int clients = 4;
+    int clients = 8;
     double seconds = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
     const int port = service.port();
     const std::string login = *velmora::BuildServerRequest({"qijian01", "demo1234", "2.35", "PC"});
     const std::string success = velmora::Utf8ToGbk("登录成功");
+    const std::string refresh = *velmora::BuildServerRequest({"qijian01", "demo1234"});
+    const std::string refreshed = velmora::Utf8ToGbk("刷新成功");
 
     std::printf(
         "velmora-service on 127.0.0.1:%d, %d concurrent clients, %.1f s per figure, %u cores\n",
@@ -124,6 +128,17 @@ int main(int argc, char** argv) {
                    result->body.find(success) != std::string::npos;
         });
     });
+    const Figures signedRefresh = Measure(clients, seconds, [port, &refresh, &refreshed] {
+        auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        return std::function<bool()>([client, &refresh, &refreshed] {
+            const httplib::Result result =
+                client->Post("/shuaxin.php", refresh, "application/x-www-form-urlencoded");
+            return result && result->status == 200 &&
+                   result->body.find(refreshed) != std::string::npos;
+        });
+    });
     // As the client sends it: libcurl, a new connection for every exchange.
     const Figures clientLogin = Measure(clients, seconds, [port, &success] {
         auto transport = std::make_shared<velmora::CurlTransport>();
@@ -145,11 +160,13 @@ int main(int argc, char** argv) {
 
     Print("trivial route (GET /, kept-alive)", trivial);
     Print("signed login (denglu.php, kept-alive)", signedLogin);
+    Print("signed refresh (shuaxin.php, kept-alive)", signedRefresh);
     Print("signed login (client transport, new connection)", clientLogin);
     Print("password hash check alone (1 thread)", hashing);
-    if (signedLogin.perSecond > 0) {
-        std::printf("  trivial / signed login: %.1f x\n",
-                    trivial.perSecond / signedLogin.perSecond);
+    if (trivial.perSecond > 0) {
+        std::printf("  signed login / trivial:   %.2f\n", signedLogin.perSecond / trivial.perSecond);
+        std::printf("  signed refresh / trivial: %.2f   (goal: at least 0.30)\n",
+                    signedRefresh.perSecond / trivial.perSecond);
     }
     return 0;
 }

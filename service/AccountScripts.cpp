@@ -165,6 +165,7 @@ std::string ChangeLoginPassword(ScriptCall& call) {
                                           HashSecret(newPassword))) {
         return std::string(WrongCredentialsWord);  // changed meanwhile by another request
     }
+    call.context().passwords.Forget(account->id);
     return std::string(SuccessWord);
 }
 
@@ -174,7 +175,7 @@ std::string ChangePaymentPassword(ScriptCall& call) {
     if (!account) {
         return std::string(WrongCredentialsWord);
     }
-    if (!VerifySecret(call.field(3), account->paymentHash)) {
+    if (!call.IsPaymentPassword(*account, call.field(3))) {
         return "失败";
     }
     const std::string& newPassword = call.field(4);
@@ -188,6 +189,7 @@ std::string ChangePaymentPassword(ScriptCall& call) {
                                          HashSecret(newPassword))) {
         return "失败";
     }
+    call.context().passwords.Forget(account->id);
     return std::string(SuccessWord);
 }
 

@@ -9,7 +9,7 @@
 namespace velmora::service {
 
 // One demo account, one at each service level. The passwords are demo data, written in the
-// README and printed at start; the store keeps only their hashes like any other password.
+// README (never printed); the store keeps only their hashes like any other password.
 struct DemoAccount {
     std::string_view name;
     std::string_view password;

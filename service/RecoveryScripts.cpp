@@ -48,6 +48,7 @@ std::string RecoverPasswords(ScriptCall& call) {
                                      call.now(), kRecoveryInterval, account->mobile, message)) {
         return "一个小时内只能找回一次";
     }
+    call.context().passwords.Forget(account->id);
     call.outbox().Announce(account->mobile, message);
     return std::string(SuccessWord);
 }

@@ -2,8 +2,6 @@
 
 #include "Answer.h"
 
-#include "PasswordHash.h"
-
 namespace velmora::service {
 
 ScriptCall::ScriptCall(ServiceContext& context, std::vector<std::string> fields,
@@ -15,10 +13,16 @@ std::optional<Account> ScriptCall::Authenticate() const {
         return std::nullopt;
     }
     std::optional<Account> account = context_.store.FindAccount(fields_[0]);
-    if (!account || !VerifySecret(fields_[1], account->passwordHash)) {
+    if (!account || !context_.passwords.Verify(account->id, PasswordCache::Secret::Login,
+                                               fields_[1], account->passwordHash, now())) {
         return std::nullopt;
     }
     return account;
+}
+
+bool ScriptCall::IsPaymentPassword(const Account& account, std::string_view secret) const {
+    return context_.passwords.Verify(account.id, PasswordCache::Secret::Payment, secret,
+                                     account.paymentHash, now());
 }
 
 std::optional<Account> ScriptCall::AuthenticatePayment(std::optional<std::size_t> kindFieldCount,
@@ -32,7 +36,7 @@ std::optional<Account> ScriptCall::AuthenticatePayment(std::optional<std::size_t
         refusal = LoginFailedWord;
         return std::nullopt;
     }
-    if (fields_.size() < 3 || !VerifySecret(fields_[2], account->paymentHash)) {
+    if (fields_.size() < 3 || !IsPaymentPassword(*account, fields_[2])) {
         refusal = WrongPaymentWord;
         return std::nullopt;
     }

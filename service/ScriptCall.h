@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ServiceContext.h"
@@ -21,8 +22,12 @@ public:
     const std::string& session() const { return session_; }
 
     // The account named by field 1 when field 2 is its login password; none otherwise (an
-    // unknown name and a wrong password look the same to the caller).
+    // unknown name and a wrong password look the same to the caller). A password accepted a
+    // short while ago is checked against its kept digest (PasswordCache), any other by the slow
+    // hash.
     std::optional<Account> Authenticate() const;
+    // Whether `secret` is the account's payment password, checked the same way.
+    bool IsPaymentPassword(const Account& account, std::string_view secret) const;
 
     // The first checks of a script that spends the account's credit, in the order their
     // refusals are given: a field count that does not fit the kind (`kindFieldCount` is none

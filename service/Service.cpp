@@ -20,6 +20,7 @@ namespace {
 // Room for an avatar upload; a larger body is refused by the server before it is read.
 constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
 constexpr const char* kAnswerType = "text/html; charset=gbk";
+constexpr time_t kKeepAliveSeconds = 1;
 
 // The picture-code session named by the request's cookie, when it has the shape of one.
 std::string SessionFromCookie(const httplib::Request& request) {
@@ -43,6 +44,9 @@ std::string SessionFromCookie(const httplib::Request& request) {
 void Configure(httplib::Server& server) {
     // Without it every answer on a reused connection waits for the peer's delayed ACK.
     server.set_tcp_nodelay(true);
+    // An idle kept-alive connection holds one of the server's threads until it times out, and
+    // stopping waits for it: one second keeps both short (the client reconnects at once).
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
@@ -76,6 +80,7 @@ Service::Service(ServiceOptions options, std::ostream& console)
       context_{*store_,
                outbox_,
                clock_,
+               passwords_,
                options_.orderCompletionSeconds,
                /*outsideBaseUrl=*/std::string(),
                options_.maintenanceChannels},

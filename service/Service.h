@@ -8,6 +8,7 @@
 
 #include "Clock.h"
 #include "DueWorker.h"
+#include "PasswordCache.h"
 #include "ScriptRegistry.h"
 #include "ServiceOptions.h"
 #include "SmsOutbox.h"
@@ -53,6 +54,7 @@ public:
 
     Store& store() { return *store_; }
     Clock& clock() { return clock_; }
+    PasswordCache& passwords() { return passwords_; }
     ServiceContext& context() { return context_; }
 
 private:
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<Store> store_;
     SmsOutbox outbox_;
     Clock clock_;
+    PasswordCache passwords_;
     ServiceContext context_;
     ScriptRegistry registry_;
     DueWorker dueWorker_;

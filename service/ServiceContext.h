@@ -6,18 +6,20 @@
 #include <string>
 
 #include "Clock.h"
+#include "PasswordCache.h"
 #include "SmsOutbox.h"
 #include "Store.h"
 
 namespace velmora::service {
 
-// What every script handler works with: the store, the SMS outbox, the clock, how long after
-// its submission the service completes a recharge order, where the outside site is reached (its
-// payment pages), and the top-up channels under maintenance.
+// What every script handler works with: the store, the SMS outbox, the clock, the passwords
+// recently checked, how long after its submission the service completes a recharge order, where
+// the outside site is reached (its payment pages), and the top-up channels under maintenance.
 struct ServiceContext {
     Store& store;
     SmsOutbox& outbox;
     Clock& clock;
+    PasswordCache& passwords;
     std::int64_t orderCompletionSeconds;
     std::string outsideBaseUrl;  // "http://127.0.0.1:9580/", known once the port is bound
     std::set<std::string, std::less<>> maintenanceChannels;

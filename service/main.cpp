@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DemoData.h"
-#include "PasswordHash.h"
 #include "Service.h"
 
 using velmora::service::Service;
@@ -14,22 +13,20 @@ using velmora::service::ServiceOptions;
 
 namespace {
 
+// The demo accounts the database holds, by name and level. No password is ever printed: the
+// demo ones are in service/README.md.
 void PrintDemoAccounts(Service& service) {
-    std::cout << "Demo accounts (user name / login password / payment password, level):\n";
+    bool any = false;
     for (const auto& demo : velmora::service::DemoAccounts()) {
         const auto account = service.store().FindAccount(demo.name);
         if (!account) {
             continue;
         }
-        // Only passwords that still open the account are shown: one changed since is the
-        // holder's secret now.
-        const bool loginStill =
-            velmora::service::VerifySecret(demo.password, account->passwordHash);
-        const bool paymentStill =
-            velmora::service::VerifySecret(demo.paymentPassword, account->paymentHash);
-        std::cout << "  " << demo.name << " / " << (loginStill ? demo.password : "(changed)")
-                  << " / " << (paymentStill ? demo.paymentPassword : "(changed)") << "  "
-                  << account->level << "\n";
+        if (!any) {
+            std::cout << "Demo accounts (their passwords are in service/README.md):\n";
+            any = true;
+        }
+        std::cout << "  " << demo.name << "  " << account->level << "\n";
     }
 }
 
