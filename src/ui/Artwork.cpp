@@ -1,13 +1,16 @@
 #include "ui/Artwork.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace velmora {
+namespace {
 
-QImage RenderArtworkImage(const QString& resource, const QSize& size) {
+QImage Render(const QString& resource, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(resource);
@@ -16,6 +19,25 @@ QImage RenderArtworkImage(const QString& resource, const QSize& size) {
         renderer.render(&painter);
     }
     return image;
+}
+
+}  // namespace
+
+QImage RenderArtworkImage(const QString& resource, const QSize& size) {
+    // Many controls draw the same stored picture at the same size (a pane's background, a side
+    // button's plate): it is drawn once and its pixels shared by every copy (a painter on a copy
+    // detaches it first, so no caller can change another's).
+    static QMutex mutex;
+    static QHash<QString, QImage> drawn;
+    const QString key =
+        resource + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+        QString::number(size.height());
+    const QMutexLocker lock(&mutex);
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd()) {
+        found = drawn.insert(key, Render(resource, size));
+    }
+    return *found;
 }
 
 QByteArray DefaultAvatarPng() {

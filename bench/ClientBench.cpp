@@ -1,0 +1,194 @@
+// Figures of the client against a running stand-in service (the bench script starts one with
+// "--delay shuaxin.php=2000"):
+//   client_bench round-trip URL      one script exchange through CallServerScript vs a bare libcurl
+//                                    POST of the same bytes on a kept connection (microseconds)
+//   client_bench session URL USER PASSWORD
+//                                    the whole window set built and logged in on the offscreen
+//                                    platform: peak memory after login (KiB), and the longest
+//                                    gap between paints of the main window while a 2-second
+//                                    refresh answer is awaited (ms)
+// Prints "name value" lines; never a test.
+#include <curl/curl.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "account/LoginPane.h"
+#include "app/ClientWindows.h"
+#include "app/StartClient.h"
+#include "funds/PersonalCenterPane.h"
+#include "protocol/Message.h"
+#include "protocol/Script.h"
+#include "protocol/Transport.h"
+#include "shell/AccountState.h"
+#include "shell/Clock.h"
+#include "shell/EventLoopTransport.h"
+#include "shell/MainWindow.h"
+#include "shell/QtPrompter.h"
+#include "ui/HintEdit.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+constexpr int kRounds = 2000;
+constexpr const char* kScript = "qiandaojilu.php";  // without its fields: a quick refusal
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
+
+int RoundTrip(const std::string& baseUrl) {
+    velmora::CurlTransport transport;
+    std::vector<double> ours;
+    for (int i = 0; i < kRounds; ++i) {
+        const auto start = Steady::now();
+        velmora::CallServerScript(transport, baseUrl, kScript, {});
+        ours.push_back(std::chrono::duration<double, std::micro>(Steady::now() - start).count());
+    }
+    const std::string body = *velmora::BuildServerRequest({});
+    const std::string url = baseUrl + kScript;
+    CURL* handle = curl_easy_init();
+    curl_slist* headers =
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
+    std::vector<double> bare;
+    for (int i = 0; i < kRounds; ++i) {
+        const auto start = Steady::now();
+        curl_easy_perform(handle);
+        bare.push_back(std::chrono::duration<double, std::micro>(Steady::now() - start).count());
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(handle);
+    const double a = Median(ours);
+    const double b = Median(bare);
+    std::printf("round-trip-us %.1f\nbare-kept-us %.1f\nround-trip-ratio %.2f\n", a, b,
+                b > 0 ? a / b : 0);
+    return 0;
+}
+
+// A "/proc/self/status" figure in KiB: "VmHWM" (peak) or "VmRSS" (now).
+long StatusKiB(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key)) {
+            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+}
+long PeakKiB() { return StatusKiB("VmHWM:"); }
+
+// Notes the time of every paint of one window.
+class PaintClock final : public QObject {
+public:
+    std::vector<qint64> paints;
+    QElapsedTimer clock;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            paints.push_back(clock.elapsed());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+int Session(int argc, char** argv, const std::string& baseUrl, const QString& user,
+            const QString& password) {
+    QApplication app(argc, argv);
+    velmora::PrepareFonts();
+    std::printf("rss-after-start-kib %ld\n", StatusKiB("VmRSS:"));
+    velmora::CurlTransport network;
+    velmora::EventLoopTransport transport(network);
+    velmora::AccountState account;
+    velmora::QtPrompter prompter;
+    velmora::Clock clock;
+    velmora::Endpoints endpoints;
+    endpoints.PrimaryServerUrl = baseUrl;
+    velmora::ClientContext context{account, endpoints, transport, prompter, clock, {}};
+    std::unique_ptr<velmora::MainWindow> window(velmora::BuildClientWindows(context));
+    prompter.setOwner(window.get());
+    std::printf("rss-after-build-kib %ld\n", StatusKiB("VmRSS:"));
+    window->show();
+    context.panes.login->show();
+    QCoreApplication::processEvents();
+    std::printf("rss-after-show-kib %ld\n", StatusKiB("VmRSS:"));
+
+    context.panes.login->userNameBox()->setValue(user);
+    context.panes.login->passwordBox()->setValue(password);
+    context.panes.login->Login();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!account.LoggedIn) {
+        std::fprintf(stderr, "client_bench: the login as %s did not succeed\n", qPrintable(user));
+        return 1;
+    }
+    std::printf("peak-after-login-kib %ld\n", PeakKiB());
+
+    // The window asks to be painted every 10 ms while the refresh answer is awaited.
+    PaintClock paints;
+    paints.clock.start();
+    window->installEventFilter(&paints);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, window.get(), [&] { window->update(); });
+    ticker.start(10);
+    const qint64 from = paints.clock.elapsed();
+    context.panes.personalCenter->RefreshAccount();
+    const qint64 to = paints.clock.elapsed();
+    ticker.stop();
+    qint64 longest = 0;
+    qint64 last = from;
+    for (const qint64 at : paints.paints) {
+        if (at >= from && at <= to) {
+            longest = std::max(longest, at - last);
+            last = at;
+        }
+    }
+    longest = std::max(longest, to - last);
+    std::printf("refresh-wait-ms %lld\nlongest-paint-gap-ms %lld\n", static_cast<long long>(to - from),
+                static_cast<long long>(longest));
+    window.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "round-trip" && argc == 3) {
+        return RoundTrip(argv[2]);
+    }
+    if (mode == "session" && argc == 5) {
+        return Session(argc, argv, argv[2], QString::fromLocal8Bit(argv[3]),
+                       QString::fromLocal8Bit(argv[4]));
+    }
+    std::fprintf(stderr,
+                 "usage: client_bench round-trip URL | client_bench session URL USER PASSWORD\n");
+    return 2;
+}
