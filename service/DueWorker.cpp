@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
 
 namespace velmora::service {
 namespace {
@@ -33,16 +34,23 @@ void DueWorker::Stop() {
 }
 
 void DueWorker::Run() {
+    // The failure each pass last reported: one that goes on (a full disk) is said once, not ten
+    // times a second.
+    std::vector<std::string> reported(passes_.size());
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();
-        for (const std::function<void()>& pass : passes_) {
+        for (std::size_t i = 0; i < passes_.size(); ++i) {
             try {
-                pass();
+                passes_[i]();
+                reported[i].clear();
             } catch (const std::exception& error) {
                 // What was due stays due and is tried again on the next pass.
-                std::cerr << "velmora-service: completing due work failed: " << error.what()
-                          << std::endl;
+                if (reported[i] != error.what()) {
+                    reported[i] = error.what();
+                    std::cerr << "velmora-service: completing due work failed: " << error.what()
+                              << std::endl;
+                }
             }
         }
         lock.lock();

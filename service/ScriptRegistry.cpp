@@ -4,6 +4,7 @@
 
 #include "Answer.h"
 #include "ScriptRequest.h"
+#include "SqliteStatement.h"
 
 namespace velmora::service {
 
@@ -27,14 +28,18 @@ std::string ScriptRegistry::Dispatch(std::string_view name, std::string_view bod
     if (!request.ok() || !script.fieldCounts.accepts(request.fields().size())) {
         return std::string(MalformedRequestWord);
     }
+    // Store failures roll back their transaction; the caller sees a plain refusal. The message
+    // names the script only, never the fields (they carry passwords).
     try {
         ScriptCall call(context, request.fields(), std::move(session));
         return script.handler(call);
+    } catch (const StoreUnavailable& error) {
+        std::cerr << "velmora-service: " << name << " refused, the database is unavailable: "
+                  << error.what() << std::endl;
+        return std::string(UnavailableWord);
     } catch (const std::exception& error) {
-        // Store failures roll back their transaction; the caller sees a plain refusal. The
-        // message names the script only, never the fields (they carry passwords).
         std::cerr << "velmora-service: " << name << " failed: " << error.what() << std::endl;
-        return "系统繁忙,请稍后再试";
+        return std::string(BusyWord);
     }
 }
 

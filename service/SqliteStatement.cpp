@@ -5,11 +5,36 @@
 namespace velmora::service {
 namespace {
 
+[[noreturn]] void Throw(int code, const std::string& message) {
+    if (IsUnavailable(code)) {
+        throw StoreUnavailable(message);
+    }
+    throw std::runtime_error(message);
+}
+
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+    Throw(sqlite3_extended_errcode(db), std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
 }  // namespace
+
+bool IsUnavailable(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return true;
+        default:
+            return false;
+    }
+}
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
@@ -79,10 +104,11 @@ std::string SqliteStatement::text(int column) const {
 
 void ExecuteSql(sqlite3* db, const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
+    const int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        const std::string message = error != nullptr ? error : sqlite3_errstr(code);
         sqlite3_free(error);
-        throw std::runtime_error("sql: " + message);
+        Throw(code, "sql: " + message);
     }
 }
 

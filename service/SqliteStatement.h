@@ -3,13 +3,26 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace velmora::service {
 
-// One prepared statement with bound parameters (never text pasted into SQL). Errors other than
-// a constraint violation throw std::runtime_error.
+// The database cannot be read or written just now: the disk is full, the file or its folder
+// turned read-only, an I/O error, another process holds the lock. Nothing has changed (the
+// transaction around the failing statement rolls back); the same request may work later.
+class StoreUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Whether an SQLite result code (primary or extended) is one of those.
+bool IsUnavailable(int code);
+
+// One prepared statement with bound parameters (never text pasted into SQL). A constraint
+// violation is an answer of `execute`; an unavailable database throws StoreUnavailable; any
+// other error std::runtime_error.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, std::string_view sql);
@@ -36,7 +49,7 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// Runs SQL without parameters (schema, transaction control); throws on failure.
+// Runs SQL without parameters (schema, transaction control); throws on failure, as statements do.
 void ExecuteSql(sqlite3* db, const char* sql);
 
 // Rolls back unless committed, so that an exception leaves no half-done change behind.

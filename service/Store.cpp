@@ -1,5 +1,8 @@
 #include "Store.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <stdexcept>
 
 #include "SqliteStatement.h"
@@ -244,22 +247,84 @@ bool InsertAccountRow(sqlite3* db, const Account& a) {
     return insert.execute();
 }
 
+// Why the database file at `path` cannot be used, in words a person can act on: what the file
+// system says when it explains the failure, SQLite's own words (`detail`) otherwise.
+std::string WhyUnusable(const std::string& path, int code, const std::string& detail) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ignored;
+    if (!fs::exists(folder, ignored)) {
+        return "the folder " + folder.string() + " does not exist";
+    }
+    if (!fs::is_directory(folder, ignored)) {
+        return folder.string() + " is not a folder";
+    }
+    if (fs::is_directory(file, ignored)) {
+        return "it is a folder";
+    }
+    if (fs::exists(file, ignored) && access(path.c_str(), W_OK) != 0) {
+        return "the file is read-only";
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        return "the folder " + folder.string() + " is not writable";
+    }
+    if ((code & 0xFF) == SQLITE_FULL) {
+        return "the disk is full";
+    }
+    return detail;
+}
+
 }  // namespace
 
 Store::Store(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    const auto unusable = [&path](const std::string& reason) {
+        return std::runtime_error("cannot use the database " + path + ": " + reason);
+    };
+    const int opened = sqlite3_open_v2(
+        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string detail = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
-        throw std::runtime_error("cannot open the database " + path + ": " + message);
+        db_ = nullptr;
+        throw unusable(WhyUnusable(path, opened, detail));
     }
-    sqlite3_busy_timeout(db_, 5000);
-    ExecuteSql(db_, "PRAGMA foreign_keys = ON");
-    if (path != ":memory:") {
-        ExecuteSql(db_, "PRAGMA journal_mode = WAL");
+    // SQLite opens a file it may not write read-only, without a word: the service would then
+    // refuse every change. It is said at start instead.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw unusable("the file is read-only");
     }
-    CreateSchema();
+    try {
+        sqlite3_busy_timeout(db_, 5000);
+        ExecuteSql(db_, "PRAGMA foreign_keys = ON");
+        if (path != ":memory:") {
+            ExecuteSql(db_, "PRAGMA journal_mode = WAL");
+        }
+        CreateSchema();
+        // One write that changes nothing, committed: a database that can be read but not
+        // written (its folder, a full disk) is found now rather than at the first payment.
+        Transaction probe(db_);
+        SqliteStatement version(db_, "PRAGMA user_version");
+        version.step();
+        ExecuteSql(db_, ("PRAGMA user_version = " + std::to_string(version.integer(0))).c_str());
+        probe.commit();
+    } catch (const std::exception& failure) {
+        const int code = sqlite3_extended_errcode(db_);
+        const std::string reason =
+            WhyUnusable(path, code, code != SQLITE_OK ? sqlite3_errmsg(db_) : failure.what());
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw unusable(reason);
+    }
+}
+
+void Store::LimitPages(std::int64_t pages) {
+    std::lock_guard lock(mutex_);
+    // A pragma takes no bound parameter; the number is written by the program.
+    ExecuteSql(db_, ("PRAGMA max_page_count = " + std::to_string(pages)).c_str());
 }
 
 Store::~Store() {

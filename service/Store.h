@@ -20,11 +20,17 @@ namespace velmora::service {
 // code, a password reset) runs in one transaction.
 class Store {
 public:
-    // `path` is a database file (created when missing) or ":memory:".
+    // `path` is a database file (created when missing) or ":memory:". Throws, with one line
+    // naming the file and the reason, when it cannot be opened, read or written (a missing or
+    // read-only folder, a read-only file, a full disk, not a database).
     explicit Store(const std::string& path);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
+
+    // The database may grow to `pages` pages at most (never below its size now): tests stand a
+    // full disk in with it. Beyond it a change fails with StoreUnavailable and rolls back.
+    void LimitPages(std::int64_t pages);
 
     // Accounts.
     std::optional<Account> FindAccount(std::string_view name);
