@@ -3,13 +3,17 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
+#include <iostream>
 #include <thread>
 
+#include "Answer.h"
 #include "DemoData.h"
 #include "OutsideSite.h"
 #include "RechargeOrders.h"
 #include "RecoveryPicture.h"
 #include "ScriptGroups.h"
+#include "SqliteStatement.h"
 #include "TopUpPage.h"
 #include "Withdrawals.h"
 #include "protocol/Gbk.h"
@@ -48,11 +52,51 @@ void Configure(httplib::Server& server) {
     // stopping waits for it: one second keeps both short (the client reconnects at once).
     server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.set_payload_max_length(kMaxBodyBytes);
+    // Pages and pictures outside the scripts (the payment page, the picture code): a database
+    // that cannot be used just now is said so; nothing has changed either way.
     server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            response.status = 500;
-            response.set_content("internal error", "text/plain");
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const StoreUnavailable& error) {
+                std::cerr << "velmora-service: a page was refused, the database is unavailable: "
+                          << error.what() << std::endl;
+                response.status = 503;
+                response.set_content(std::string(UnavailableWord), "text/plain; charset=utf-8");
+            } catch (...) {
+                response.status = 500;
+                response.set_content("internal error", "text/plain");
+            }
         });
+}
+
+// A plain server, or a TLS one with the options' certificate and key.
+std::unique_ptr<httplib::Server> MakeServer(const ServiceOptions& options) {
+    if (!options.tls()) {
+        return std::make_unique<httplib::Server>();
+    }
+    return std::make_unique<httplib::SSLServer>(options.tlsCertificate.c_str(),
+                                                options.tlsKey.c_str());
+}
+
+// Why the TLS server cannot serve with the options' certificate and key; empty when it can.
+std::string TlsProblem(const httplib::Server& server, const ServiceOptions& options) {
+    const auto* tls = dynamic_cast<const httplib::SSLServer*>(&server);
+    if (tls == nullptr) {
+        return {};
+    }
+    for (const auto& [what, file] : {std::pair{"certificate", &options.tlsCertificate},
+                                     std::pair{"key", &options.tlsKey}}) {
+        if (!std::ifstream(*file)) {
+            return std::string("cannot read the TLS ") + what + " " + *file;
+        }
+    }
+    // Loading checks that the key is the certificate's.
+    if (!tls->is_valid()) {
+        return "cannot use the TLS certificate " + options.tlsCertificate + " and key " +
+               options.tlsKey + ": not PEM, or the key is not the certificate's";
+    }
+    return {};
 }
 
 bool Bind(httplib::Server& server, const std::string& host, int wanted, int& bound) {
@@ -85,9 +129,9 @@ Service::Service(ServiceOptions options, std::ostream& console)
                /*outsideBaseUrl=*/std::string(),
                options_.maintenanceChannels},
       dueWorker_({[this] { CompleteDueOrders(); }, [this] { CompleteDueWithdrawals(); }}),
-      scripts_(std::make_unique<httplib::Server>()),
-      files_(std::make_unique<httplib::Server>()),
-      outside_(std::make_unique<httplib::Server>()) {
+      scripts_(MakeServer(options_)),
+      files_(MakeServer(options_)),
+      outside_(MakeServer(options_)) {
     if (options_.seedDemoData) {
         SeedDemoData(*store_, clock_);
     }
@@ -180,6 +224,10 @@ bool Service::Start(std::string& error) {
     } ports[] = {{scripts_.get(), options_.port, &port_, "script"},
                  {files_.get(), options_.filePort, &filePort_, "file"},
                  {outside_.get(), options_.outsidePort, &outsidePort_, "outside"}};
+    if (const std::string problem = TlsProblem(*scripts_, options_); !problem.empty()) {
+        error = problem;
+        return false;
+    }
     for (const auto& entry : ports) {
         if (!Bind(*entry.server, options_.host, entry.wanted, *entry.bound)) {
             error = std::string("cannot listen on ") + options_.host + ":" +
@@ -201,7 +249,8 @@ bool Service::Start(std::string& error) {
     } else if (linkHost.find(':') != std::string::npos) {
         linkHost = "[" + linkHost + "]";  // an IPv6 address
     }
-    context_.outsideBaseUrl = "http://" + linkHost + ":" + std::to_string(outsidePort_) + "/";
+    context_.outsideBaseUrl =
+        scheme() + "://" + linkHost + ":" + std::to_string(outsidePort_) + "/";
     scriptsThread_ = std::thread([this] { scripts_->listen_after_bind(); });
     filesThread_ = std::thread([this] { files_->listen_after_bind(); });
     outsideThread_ = std::thread([this] { outside_->listen_after_bind(); });

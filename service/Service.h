@@ -32,8 +32,8 @@ public:
     Service& operator=(const Service&) = delete;
 
     // Binds the three ports and starts serving (and completing recharge orders and withdrawals,
-    // unless the options turn that off); false, with `error` set, when a port cannot be bound
-    // (nothing is left running then).
+    // unless the options turn that off); false, with `error` set, when a port cannot be bound or
+    // the TLS certificate and key cannot be used (nothing is left running then).
     bool Start(std::string& error);
     // Stops serving and completing; pending orders and withdrawals stay in the store for the next
     // start.
@@ -51,6 +51,8 @@ public:
     int filePort() const { return filePort_; }
     int outsidePort() const { return outsidePort_; }
     const ServiceOptions& options() const { return options_; }
+    // "https" with TLS, "http" without.
+    std::string scheme() const { return options_.tls() ? "https" : "http"; }
 
     Store& store() { return *store_; }
     Clock& clock() { return clock_; }

@@ -92,7 +92,9 @@ std::string ServiceUsage() {
            "                       (default 5; 0 to 86400)\n"
            "  --maintenance-channel CHANNEL\n"
            "                       answer top-ups through CHANNEL (kuaijie, qq, zhifubao,\n"
-           "                       weixin, xinyongka) with \"维护\"; may be repeated\n";
+           "                       weixin, xinyongka) with \"维护\"; may be repeated\n"
+           "  --tls-cert FILE      serve HTTPS on every port with this certificate (PEM)\n"
+           "  --tls-key FILE       and its private key (PEM); the two go together\n";
 }
 
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
@@ -141,6 +143,12 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
             }
         } else if (name == "--outbox") {
             options.outboxFile = value;
+        } else if (name == "--tls-cert") {
+            options.tlsCertificate = value;
+            ok = !value.empty();
+        } else if (name == "--tls-key") {
+            options.tlsKey = value;
+            ok = !value.empty();
         } else {
             error = "unknown argument " + name;
             return std::nullopt;
@@ -149,6 +157,10 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
             error = "bad value for " + name + ": " + value;
             return std::nullopt;
         }
+    }
+    if (options.tlsCertificate.empty() != options.tlsKey.empty()) {
+        error = "--tls-cert and --tls-key go together";
+        return std::nullopt;
     }
     if (options.database.empty()) {
         options.database = DefaultDatabasePath();

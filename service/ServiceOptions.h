@@ -31,6 +31,13 @@ struct ServiceOptions {
     // Top-up channels ("kuaijie", "qq", "zhifubao", "weixin", "xinyongka") under maintenance:
     // a top-up through one of them is answered "维护".
     std::set<std::string, std::less<>> maintenanceChannels;
+    // TLS on every port (the scripts, the avatar files, the outside services) with this
+    // certificate (PEM, the chain after it) and its private key (PEM); plain HTTP when empty.
+    // Both or neither.
+    std::string tlsCertificate;
+    std::string tlsKey;
+
+    bool tls() const { return !tlsCertificate.empty(); }
 };
 
 // The database file used when none is given: $XDG_DATA_HOME/velmora/service.db, or
@@ -38,8 +45,8 @@ struct ServiceOptions {
 std::string DefaultDatabasePath();
 
 // Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay,
-// --log-requests, --complete-after, --maintenance-channel. On a bad argument `error` says why and
-// no options are returned; --help gives no options and no error.
+// --log-requests, --complete-after, --maintenance-channel, --tls-cert, --tls-key. On a bad
+// argument `error` says why and no options are returned; --help gives no options and no error.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
                                                   std::string& error);
 

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             std::cerr << "velmora-service: " << error << "\n";
             return 1;
         }
-        const std::string base = "http://" + options->host + ":";
+        const std::string base = service.scheme() + "://" + options->host + ":";
         std::cout << "velmora-service: database " << options->database << "\n"
                   << "  scripts          " << base << service.port() << "/\n"
                   << "  avatar files     " << base << service.filePort() << "/\n"

@@ -26,6 +26,7 @@ TEST(OptionsTest, DefaultsAreLoopbackAndTheFixedPorts) {
     EXPECT_EQ(options->orderCompletionSeconds, 5);
     EXPECT_TRUE(options->completeOrdersInBackground);
     EXPECT_TRUE(options->maintenanceChannels.empty());
+    EXPECT_FALSE(options->tls());
 }
 
 TEST(OptionsTest, EveryOptionIsRead) {
@@ -53,7 +54,11 @@ TEST(OptionsTest, EveryOptionIsRead) {
                                                          "--maintenance-channel",
                                                          "weixin",
                                                          "--maintenance-channel",
-                                                         "kuaijie"},
+                                                         "kuaijie",
+                                                         "--tls-cert",
+                                                         "/tmp/service.crt",
+                                                         "--tls-key",
+                                                         "/tmp/service.key"},
                                                         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "127.0.0.2");
@@ -69,6 +74,9 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options->orderCompletionSeconds, 0);
     EXPECT_EQ(options->maintenanceChannels,
               (std::set<std::string, std::less<>>{"kuaijie", "weixin"}));
+    EXPECT_EQ(options->tlsCertificate, "/tmp/service.crt");
+    EXPECT_EQ(options->tlsKey, "/tmp/service.key");
+    EXPECT_TRUE(options->tls());
 }
 
 TEST(OptionsTest, BadArgumentsAreNamed) {
@@ -91,6 +99,10 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {"--maintenance-channel", "paypal"},
         {"--maintenance-channel", "WEIXIN"},
         {"--maintenance-channel"},
+        {"--tls-cert", "/tmp/service.crt"},  // without its key
+        {"--tls-key", "/tmp/service.key"},   // without its certificate
+        {"--tls-cert", "", "--tls-key", "/tmp/service.key"},
+        {"--tls-cert"},
     };
     for (const auto& arguments : cases) {
         std::string error;
