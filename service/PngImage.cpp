@@ -1,61 +1,68 @@
 #include "PngImage.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace velmora::service {
 namespace {
 
-void PutUint32(std::string& out, std::uint32_t value) {
-    out.push_back(static_cast<char>(value >> 24));
-    out.push_back(static_cast<char>(value >> 16));
-    out.push_back(static_cast<char>(value >> 8));
-    out.push_back(static_cast<char>(value));
+// libpng writes through this into the string.
+void Append(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
+                                                            size);
 }
 
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-    PutUint32(out, static_cast<std::uint32_t>(data.size()));
-    std::string typed(type, 4);
-    typed.append(data);
-    out.append(typed);
-    const auto crc =
-        crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
-    PutUint32(out, static_cast<std::uint32_t>(crc));
+void Flush(png_structp) {}
+
+// Writes the whole picture; false when libpng reported an error (it jumps back here). Nothing
+// with a destructor lives in this function, so that the jump skips none.
+bool Write(png_structp png, png_infop info, const PngImage& image, std::string* out,
+           png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_set_write_fn(png, out, Append, Flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8,
+                 image.channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Flat pictures with few colours: no row filter, the best compression, and one IDAT chunk
+    // for the whole picture (room for all of it in the compression buffer).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * image.channels;
+    png_set_compression_buffer_size(png, (rowBytes + 1) * image.height + 1024);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
 }
 
 }  // namespace
 
 std::string EncodePng(const PngImage& image) {
-    std::string header;
-    PutUint32(header, static_cast<std::uint32_t>(image.width));
-    PutUint32(header, static_cast<std::uint32_t>(image.height));
-    header.push_back(8);                            // bits per channel
-    header.push_back(image.channels == 1 ? 0 : 2);  // grey or RGB
-    header.append(3, '\0');                         // deflate, adaptive filters, no interlace
-
-    // Every row starts with its filter type, 0 (none).
+    if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 3) ||
+        image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * image.height * image.channels) {
+        throw std::invalid_argument("not a picture PNG can hold");
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * image.channels;
-    std::string raw;
-    raw.reserve((rowBytes + 1) * image.height);
     for (int y = 0; y < image.height; ++y) {
-        raw.push_back('\0');
-        raw.append(reinterpret_cast<const char*>(image.pixels.data()) + y * rowBytes, rowBytes);
+        // libpng only reads the rows it is given to write.
+        rows[y] = const_cast<png_bytep>(image.pixels.data() + y * rowBytes);
     }
-    uLongf compressedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string compressed(compressedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &compressedSize,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
-        throw std::runtime_error("png compression failed");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    std::string out;
+    const bool written = info != nullptr && Write(png, info, image, &out, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!written) {
+        throw std::runtime_error("png encoding failed");
     }
-    compressed.resize(compressedSize);
-
-    std::string png("\x89PNG\r\n\x1A\n", 8);
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", compressed);
-    PutChunk(png, "IEND", std::string());
-    return png;
+    return out;
 }
 
 }  // namespace velmora::service

@@ -20,7 +20,8 @@ struct PngImage {
     }
 };
 
-// The picture as PNG file bytes (zlib-compressed, no filtering).
+// The picture as PNG file bytes, written by libpng (8 bits a channel, no row filter, one IDAT
+// chunk). Throws for a picture that is not one: no pixels, a channel count other than 1 or 3.
 std::string EncodePng(const PngImage& image);
 
 }  // namespace velmora::service

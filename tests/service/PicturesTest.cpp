@@ -1,4 +1,5 @@
 // The pictures the service draws itself: picture codes and the PNG files they travel in.
+#include <png.h>
 #include <zlib.h>
 
 #include "BitmapFont.h"
@@ -49,6 +50,36 @@ TEST(PicturesTest, PngCarriesThePixels) {
     ASSERT_EQ(raw.size(), 20u);
     EXPECT_EQ(static_cast<unsigned char>(raw[10 + 1 + 6]), 200);
     EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+}
+
+// Read back by libpng, which checks every chunk's CRC and the compressed stream: the same
+// size, kind and pixels.
+TEST(PicturesTest, PngDecodesToThePixelsWritten) {
+    const struct {
+        int width;
+        int height;
+        int channels;
+    } cases[] = {{1, 1, 1}, {1, 1, 3}, {3, 2, 3}, {114, 49, 3}, {96, 118, 3}, {300, 300, 1}};
+    for (const auto& c : cases) {
+        PngImage image(c.width, c.height, c.channels, 0);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            image.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 7) % 256);
+        }
+        const std::string bytes = EncodePng(image);
+        png_image read{};
+        read.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&read, bytes.data(), bytes.size()))
+            << c.width << "x" << c.height << ": " << read.message;
+        EXPECT_EQ(static_cast<int>(read.width), c.width);
+        EXPECT_EQ(static_cast<int>(read.height), c.height);
+        read.format = c.channels == 1 ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(read));
+        ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr))
+            << read.message;
+        EXPECT_EQ(pixels, image.pixels) << c.width << "x" << c.height << "x" << c.channels;
+    }
+    EXPECT_THROW(EncodePng(PngImage(0, 4, 3, 0)), std::invalid_argument);
+    EXPECT_THROW(EncodePng(PngImage(2, 2, 2, 0)), std::invalid_argument);
 }
 
 TEST(PicturesTest, CaptchaIsInkOnALightGround) {
