@@ -42,9 +42,18 @@ ScriptRequest ScriptRequest::Parse(std::string_view body, bool signedRequest) {
         }
         last = parts.size() - 1;
     }
+    std::vector<std::string> fields;
     for (std::size_t i = 1; i < last; ++i) {
-        request.fields_.push_back(GbkToUtf8(parts[i]));
+        std::string field = GbkToUtf8(parts[i]);
+        // The split takes 0x80 for the first byte of a double-byte character, the conversion
+        // for one character of its own (€): a separator right behind it would stand inside a
+        // field. No client writes that.
+        if (FieldCarriesSeparator(field)) {
+            return request;
+        }
+        fields.push_back(std::move(field));
     }
+    request.fields_ = std::move(fields);
     request.problem_ = Problem::None;
     return request;
 }

@@ -13,7 +13,9 @@ class ScriptRequest {
 public:
     enum class Problem {
         None,
-        Malformed,     // empty, not GBK text, a zero byte, no "zb_" first, no signature field
+        // empty, not GBK text, a zero byte, no "zb_" first, no signature field, a field that
+        // holds the separator once converted
+        Malformed,
         BadSignature,  // the signature does not match the fields
     };
 

@@ -96,6 +96,13 @@ TEST_F(ServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
         {"a field missing", Signed({"qijian01", "demo1234"})},
         {"a field too many", Signed({"qijian01", "demo1234", "newpass1", "x"})},
         {"a lead byte cut off at the end", "zb_#<>#qijian01#<>#demo1234#<>#new\xB5"},
+        // The split reads 0x80 and the '#' after it as one character; GBK converts 0x80 alone
+        // (€), so the field would hold the separator.
+        {"a separator behind 0x80",
+         [] {
+             const std::string body = "zb_#<>#qijian01#<>#demo1234#<>#new\x80#<>#pass1";
+             return body + "#<>#" + SignRequest(GbkToUtf8(body));
+         }()},
     };
     for (const MalformedCase& c : cases) {
         const std::string answer = PostRaw("xgmm.php", c.body);
