@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
     Print("signed login (client transport, new connection)", clientLogin);
     Print("password hash check alone (1 thread)", hashing);
     if (trivial.perSecond > 0) {
-        std::printf("  signed login / trivial:   %.2f\n", signedLogin.perSecond / trivial.perSecond);
+        std::printf("  signed login / trivial:   %.2f\n",
+                    signedLogin.perSecond / trivial.perSecond);
         std::printf("  signed refresh / trivial: %.2f   (goal: at least 0.30)\n",
                     signedRefresh.perSecond / trivial.perSecond);
     }

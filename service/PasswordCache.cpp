@@ -44,10 +44,9 @@ PasswordCache::Digest PasswordCache::Mac(std::string_view stored, std::string_vi
     message.append(secret);
     Digest digest{};
     unsigned int size = 0;
-    const unsigned char* done =
-        HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()),
-             reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-             digest.data(), &size);
+    const unsigned char* done = HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()),
+                                     reinterpret_cast<const unsigned char*>(message.data()),
+                                     message.size(), digest.data(), &size);
     OPENSSL_cleanse(message.data(), message.size());
     if (done == nullptr || size != digest.size()) {
         throw std::runtime_error("HMAC-SHA256 failed");
@@ -67,9 +66,8 @@ void PasswordCache::Keep(std::int64_t accountId, Secret kind, const Digest& dige
                          std::int64_t now) {
     std::lock_guard lock(mutex_);
     if (entries_.size() > kSweepAbove) {
-        std::erase_if(entries_, [now](const auto& item) {
-            return !Fresh(item.second.verifiedAt, now);
-        });
+        std::erase_if(entries_,
+                      [now](const auto& item) { return !Fresh(item.second.verifiedAt, now); });
     }
     entries_[{accountId, kind}] = Entry{digest, now};
 }

@@ -11,8 +11,8 @@ namespace {
 
 // libpng writes through this into the string.
 void Append(png_structp png, png_bytep data, png_size_t size) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
-                                                            size);
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), size);
 }
 
 void Flush(png_structp) {}
@@ -27,8 +27,8 @@ bool Write(png_structp png, png_infop info, const PngImage& image, std::string* 
     png_set_write_fn(png, out, Append, Flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8,
-                 image.channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 image.channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Flat pictures with few colours: no row filter, the best compression, and one IDAT chunk
     // for the whole picture (room for all of it in the compression buffer).
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);

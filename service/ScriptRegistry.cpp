@@ -34,8 +34,8 @@ std::string ScriptRegistry::Dispatch(std::string_view name, std::string_view bod
         ScriptCall call(context, request.fields(), std::move(session));
         return script.handler(call);
     } catch (const StoreUnavailable& error) {
-        std::cerr << "velmora-service: " << name << " refused, the database is unavailable: "
-                  << error.what() << std::endl;
+        std::cerr << "velmora-service: " << name
+                  << " refused, the database is unavailable: " << error.what() << std::endl;
         return std::string(UnavailableWord);
     } catch (const std::exception& error) {
         std::cerr << "velmora-service: " << name << " failed: " << error.what() << std::endl;

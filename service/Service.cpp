@@ -85,8 +85,8 @@ std::string TlsProblem(const httplib::Server& server, const ServiceOptions& opti
     if (tls == nullptr) {
         return {};
     }
-    for (const auto& [what, file] : {std::pair{"certificate", &options.tlsCertificate},
-                                     std::pair{"key", &options.tlsKey}}) {
+    for (const auto& [what, file] :
+         {std::pair{"certificate", &options.tlsCertificate}, std::pair{"key", &options.tlsKey}}) {
         if (!std::ifstream(*file)) {
             return std::string("cannot read the TLS ") + what + " " + *file;
         }

@@ -63,14 +63,13 @@ TEST(DatabaseStartTest, ADatabaseItCannotUseIsNamedInOneLineAndStopsTheStart) {
         std::function<fs::path()> make;  // the --db path
         std::string reason;
     } cases[] = {
-        {"a folder that does not exist",
-         [&] { return scratch.path() / "missing" / "service.db"; },
+        {"a folder that does not exist", [&] { return scratch.path() / "missing" / "service.db"; },
          "the folder " + (scratch.path() / "missing").string() + " does not exist"},
         {"a new file in a folder it may not write",
          [&] { return Folder(scratch, "locked", 0555) / "service.db"; },
          "the folder " + (scratch.path() / "locked").string() + " is not writable"},
-        {"a read-only file",
-         [&] { return Database(Folder(scratch, "open", 0777), 0444); }, "the file is read-only"},
+        {"a read-only file", [&] { return Database(Folder(scratch, "open", 0777), 0444); },
+         "the file is read-only"},
         {"a file in a folder it may not write",
          [&] {
              const fs::path file = Database(Folder(scratch, "shut", 0777), 0666);
@@ -91,10 +90,10 @@ TEST(DatabaseStartTest, ADatabaseItCannotUseIsNamedInOneLineAndStopsTheStart) {
     for (const auto& c : cases) {
         const fs::path database = c.make();
         // Root writes whatever it likes: the program runs as nobody then.
-        ServiceProcess service({"--db", database.string(), "--port", "0", "--file-port", "0",
-                                "--outside-port", "0"},
-                               (scratch.path() / "console.txt").string(),
-                               (scratch.path() / "errors.txt").string(), /*unprivileged=*/true);
+        ServiceProcess service(
+            {"--db", database.string(), "--port", "0", "--file-port", "0", "--outside-port", "0"},
+            (scratch.path() / "console.txt").string(), (scratch.path() / "errors.txt").string(),
+            /*unprivileged=*/true);
         EXPECT_EQ(service.Wait(std::chrono::seconds(20)), 1) << c.what;
         EXPECT_EQ(service.errors(), "velmora-service: cannot use the database " +
                                         database.string() + ": " + c.reason + "\n")
@@ -137,19 +136,31 @@ protected:
 TEST_F(FullDiskTest, AFullDiskRefusesAndChangesNothing) {
     const struct {
         const char* script;
-        std::vector<std::string> fields;  // after user name and login password
-        const char* success;              // field 1 of a success
+        std::vector<std::string> fields;                   // after user name and login password
+        const char* success;                               // field 1 of a success
         std::function<std::size_t(std::int64_t id)> kept;  // rows of that kind
         bool nextDay;                                      // once a day only
     } cases[] = {
-        {"zhuanru.php", {"50"}, "成功",
-         [&](std::int64_t id) { return store().TransfersOf(id).size(); }, false},
-        {"zhuanchu.php", {"0.01"}, "成功",
-         [&](std::int64_t id) { return store().TransfersOf(id).size(); }, false},
-        {"chongzhijiekou.php", {"pay123456", "话费充值", "13800138000", "10", "9.95"}, "成功",
-         [&](std::int64_t id) { return store().OrdersOf(id).size(); }, false},
-        {"qiandao.php", {"PC"}, "签到成功",
-         [&](std::int64_t id) { return store().SignIns(id).size(); }, true},
+        {"zhuanru.php",
+         {"50"},
+         "成功",
+         [&](std::int64_t id) { return store().TransfersOf(id).size(); },
+         false},
+        {"zhuanchu.php",
+         {"0.01"},
+         "成功",
+         [&](std::int64_t id) { return store().TransfersOf(id).size(); },
+         false},
+        {"chongzhijiekou.php",
+         {"pay123456", "话费充值", "13800138000", "10", "9.95"},
+         "成功",
+         [&](std::int64_t id) { return store().OrdersOf(id).size(); },
+         false},
+        {"qiandao.php",
+         {"PC"},
+         "签到成功",
+         [&](std::int64_t id) { return store().SignIns(id).size(); },
+         true},
     };
     int n = 0;
     for (const auto& c : cases) {

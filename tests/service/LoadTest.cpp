@@ -110,8 +110,8 @@ struct Tally {
 // One client: its own transport, its own random choices.
 class Client {
 public:
-    Client(int port, unsigned seed) : base_("http://127.0.0.1:" + std::to_string(port) + "/"),
-                                      random_(seed) {}
+    Client(int port, unsigned seed)
+        : base_("http://127.0.0.1:" + std::to_string(port) + "/"), random_(seed) {}
 
     void RunOne() {
         const std::string& user = kAccounts[Pick(kAccounts.size())];
@@ -123,14 +123,30 @@ public:
             roll -= kWeights[operation++];
         }
         switch (operation) {
-            case 0: Expect("denglu.php", {user, kPassword, "2.35", "PC"}, "登录成功"); break;
-            case 1: Expect("shuaxin.php", {user, kPassword}, "刷新成功"); break;
-            case 2: Order(user); break;
-            case 3: Expect("zhuanru.php", {user, kPassword, Yuan(5000, 20000)}, "成功"); break;
-            case 4: Expect("zhuanchu.php", {user, kPassword, Yuan(1, 15000)}, "成功"); break;
-            case 5: Expect("tixian.php", {user, kPassword, kPayment, Yuan(10000, 30000)}, "成功"); break;
-            case 6: Expect("qiandao.php", {user, kPassword, "PC"}, "签到成功"); break;
-            default: TopUp(user); break;
+            case 0:
+                Expect("denglu.php", {user, kPassword, "2.35", "PC"}, "登录成功");
+                break;
+            case 1:
+                Expect("shuaxin.php", {user, kPassword}, "刷新成功");
+                break;
+            case 2:
+                Order(user);
+                break;
+            case 3:
+                Expect("zhuanru.php", {user, kPassword, Yuan(5000, 20000)}, "成功");
+                break;
+            case 4:
+                Expect("zhuanchu.php", {user, kPassword, Yuan(1, 15000)}, "成功");
+                break;
+            case 5:
+                Expect("tixian.php", {user, kPassword, kPayment, Yuan(10000, 30000)}, "成功");
+                break;
+            case 6:
+                Expect("qiandao.php", {user, kPassword, "PC"}, "签到成功");
+                break;
+            default:
+                TopUp(user);
+                break;
         }
     }
 
@@ -166,7 +182,8 @@ private:
     void Order(const std::string& user) {
         static const char* kFaceValues[] = {"10", "20", "50", "100"};
         const std::string face = kFaceValues[Pick(4)];
-        const std::string mobile = Pick(4) == 0 ? "13800130000" : "1380013" + std::to_string(1000 + Pick(8999));
+        const std::string mobile =
+            Pick(4) == 0 ? "13800130000" : "1380013" + std::to_string(1000 + Pick(8999));
         const ServerResponse price =
             Expect("chaxunjinhuojia.php", {user, kPassword, "话费", mobile, face}, "成功");
         if (price.field(1) != "成功") {
@@ -235,13 +252,18 @@ std::map<std::string, Books> ReadBooks(const std::string& database) {
             db,
             "SELECT a.name, a.funds_fen, a.credit_fen, a.frozen_fen, a.withdrawing_fen, "
             "a.transferring_fen, "
-            "(SELECT COALESCE(SUM(price_fen), 0) FROM orders WHERE account_id = a.id AND state = ?1), "
-            "(SELECT COALESCE(SUM(price_fen), 0) FROM orders WHERE account_id = a.id AND state = ?2), "
+            "(SELECT COALESCE(SUM(price_fen), 0) FROM orders WHERE account_id = a.id AND state = "
+            "?1), "
+            "(SELECT COALESCE(SUM(price_fen), 0) FROM orders WHERE account_id = a.id AND state = "
+            "?2), "
             "(SELECT COUNT(*) FROM orders WHERE account_id = a.id), "
-            "(SELECT COALESCE(SUM(amount_fen), 0) FROM withdrawals WHERE account_id = a.id AND state = ?3), "
-            "(SELECT COALESCE(SUM(amount_fen), 0) FROM withdrawals WHERE account_id = a.id AND state = ?4), "
+            "(SELECT COALESCE(SUM(amount_fen), 0) FROM withdrawals WHERE account_id = a.id AND "
+            "state = ?3), "
+            "(SELECT COALESCE(SUM(amount_fen), 0) FROM withdrawals WHERE account_id = a.id AND "
+            "state = ?4), "
             "(SELECT COUNT(*) FROM withdrawals WHERE account_id = a.id), "
-            "(SELECT COALESCE(SUM(amount_fen), 0) FROM top_ups WHERE account_id = a.id AND state = ?5), "
+            "(SELECT COALESCE(SUM(amount_fen), 0) FROM top_ups WHERE account_id = a.id AND state = "
+            "?5), "
             "(SELECT COUNT(*) FROM top_ups WHERE account_id = a.id AND state = ?5), "
             "(SELECT COALESCE(SUM(amount_fen), 0) FROM sign_ins WHERE account_id = a.id), "
             "(SELECT COUNT(*) FROM sign_ins WHERE account_id = a.id AND mode = ?6), "
@@ -253,15 +275,24 @@ std::map<std::string, Books> ReadBooks(const std::string& database) {
         query.bind(4, WithdrawalPending).bind(5, TopUpPaid).bind(6, ManualSignIn);
         while (query.step()) {
             Books& b = books[query.text(0)];
-            std::int64_t* fields[] = {&b.funds,          &b.credit,
-                                      &b.frozen,         &b.withdrawing,
-                                      &b.transferring,   &b.ordersDelivered,
-                                      &b.ordersSubmitted, &b.orders,
-                                      &b.withdrawalsPaidOut, &b.withdrawalsPending,
-                                      &b.withdrawals,    &b.topUpsPaid,
-                                      &b.topUpsPaidCount, &b.signIns,
-                                      &b.manualSignIns,  &b.transfers,
-                                      &b.queries,        &b.levelChanges};
+            std::int64_t* fields[] = {&b.funds,
+                                      &b.credit,
+                                      &b.frozen,
+                                      &b.withdrawing,
+                                      &b.transferring,
+                                      &b.ordersDelivered,
+                                      &b.ordersSubmitted,
+                                      &b.orders,
+                                      &b.withdrawalsPaidOut,
+                                      &b.withdrawalsPending,
+                                      &b.withdrawals,
+                                      &b.topUpsPaid,
+                                      &b.topUpsPaidCount,
+                                      &b.signIns,
+                                      &b.manualSignIns,
+                                      &b.transfers,
+                                      &b.queries,
+                                      &b.levelChanges};
             for (int i = 0; i < static_cast<int>(std::size(fields)); ++i) {
                 *fields[i] = query.integer(i + 1);
             }
@@ -288,9 +319,8 @@ TEST(LoadTest, EightClientsMixingEveryMoneyOperation) {
     const std::string consoleFile = (folder / "console.txt").string();
     const std::string errorFile = (folder / "errors.txt").string();
 
-    ServiceProcess service({"--db", database, "--outbox", outbox, "--port", "0", "--file-port",
-                            "0", "--outside-port", "0", "--complete-after", "1",
-                            "--log-requests"},
+    ServiceProcess service({"--db", database, "--outbox", outbox, "--port", "0", "--file-port", "0",
+                            "--outside-port", "0", "--complete-after", "1", "--log-requests"},
                            consoleFile, errorFile);
     const int port = service.WaitForScriptPort(std::chrono::seconds(20));
     ASSERT_GT(port, 0) << service.console() << service.errors();
@@ -356,9 +386,9 @@ TEST(LoadTest, EightClientsMixingEveryMoneyOperation) {
         for (const std::int64_t balance : {now.funds, now.credit, now.frozen, now.withdrawing}) {
             EXPECT_GE(balance, 0) << name;
         }
-        std::cout << "  books of " << name << ": held " << FormatFen(was.funds + was.credit +
-                                                                     was.frozen + was.withdrawing)
-                  << " -> " << FormatFen(now.funds + now.credit + now.frozen + now.withdrawing)
+        std::cout << "  books of " << name << ": held "
+                  << FormatFen(was.funds + was.credit + was.frozen + was.withdrawing) << " -> "
+                  << FormatFen(now.funds + now.credit + now.frozen + now.withdrawing)
                   << ", in: top-ups " << FormatFen(now.topUpsPaid - was.topUpsPaid)
                   << " + sign-ins " << FormatFen(now.signIns - was.signIns)
                   << ", out: delivered orders "

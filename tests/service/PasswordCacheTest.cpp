@@ -22,8 +22,8 @@ class PasswordCacheTest : public ::testing::Test {
 protected:
     static std::string Stored(std::string_view password) { return "hash:" + std::string(password); }
 
-    bool Verify(std::int64_t account, Secret kind, std::string_view secret,
-                std::string_view stored, std::int64_t at) {
+    bool Verify(std::int64_t account, Secret kind, std::string_view secret, std::string_view stored,
+                std::int64_t at) {
         return cache_.Verify(account, kind, secret, stored, at);
     }
 
@@ -69,20 +69,49 @@ TEST_F(PasswordCacheTest, TheSlowHashDecidesAgainWhenTheDigestNoLongerHolds) {
         std::int64_t at;
         bool accepted;
     } cases[] = {
-        {"the lifetime has passed", {}, 1, Secret::Login, "demo1234", Stored("demo1234"),
-         kStart + PasswordCache::LifetimeSeconds, true},
-        {"the clock reads before the check", {}, 1, Secret::Login, "demo1234", Stored("demo1234"),
-         kStart - 1, true},
-        {"the stored hash was rewritten: the old password", {}, 1, Secret::Login, "demo1234",
-         Stored("newpass1"), kStart + 1, false},
-        {"the stored hash was rewritten: the new password", {}, 1, Secret::Login, "newpass1",
-         Stored("newpass1"), kStart + 1, true},
+        {"the lifetime has passed",
+         {},
+         1,
+         Secret::Login,
+         "demo1234",
+         Stored("demo1234"),
+         kStart + PasswordCache::LifetimeSeconds,
+         true},
+        {"the clock reads before the check",
+         {},
+         1,
+         Secret::Login,
+         "demo1234",
+         Stored("demo1234"),
+         kStart - 1,
+         true},
+        {"the stored hash was rewritten: the old password",
+         {},
+         1,
+         Secret::Login,
+         "demo1234",
+         Stored("newpass1"),
+         kStart + 1,
+         false},
+        {"the stored hash was rewritten: the new password",
+         {},
+         1,
+         Secret::Login,
+         "newpass1",
+         Stored("newpass1"),
+         kStart + 1,
+         true},
         {"forgotten after a change", [](PasswordCache& cache) { cache.Forget(1); }, 1,
          Secret::Login, "demo1234", Stored("demo1234"), kStart + 1, true},
-        {"payment passwords are kept apart", {}, 1, Secret::Payment, "demo1234",
-         Stored("demo1234"), kStart + 1, true},
-        {"another account", {}, 2, Secret::Login, "demo1234", Stored("demo1234"), kStart + 1,
+        {"payment passwords are kept apart",
+         {},
+         1,
+         Secret::Payment,
+         "demo1234",
+         Stored("demo1234"),
+         kStart + 1,
          true},
+        {"another account", {}, 2, Secret::Login, "demo1234", Stored("demo1234"), kStart + 1, true},
     };
     for (const auto& c : cases) {
         PasswordCache::SlowCheck counting = [this](std::string_view secret,

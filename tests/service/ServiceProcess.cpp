@@ -71,8 +71,8 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& arguments, std::s
         if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
             _exit(126);
         }
-        if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
-                         setuid(kNobody) != 0)) {
+        if (dropRoot &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
             _exit(126);
         }
         execv(pointers[0], pointers.data());

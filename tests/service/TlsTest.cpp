@@ -127,9 +127,9 @@ protected:
 
 TEST_F(TlsTest, EveryPortAnswersAClientThatTrustsTheCertificate) {
     const std::string login = *BuildServerRequest({"qijian01", "demo1234", "2.35", "PC"});
-    const httplib::Result answered = Client(service_->port(), certificate_.certificateFile())
-                                         ->Post("/denglu.php", login,
-                                                "application/x-www-form-urlencoded");
+    const httplib::Result answered =
+        Client(service_->port(), certificate_.certificateFile())
+            ->Post("/denglu.php", login, "application/x-www-form-urlencoded");
     ASSERT_TRUE(answered) << httplib::to_string(answered.error());
     EXPECT_EQ(answered->status, 200);
     EXPECT_EQ(GbkToUtf8(answered->body).rfind("登录成功", 0), 0u);
@@ -177,7 +177,8 @@ TEST(TlsStartTest, ACertificateAndKeyItCannotUseStopTheStart) {
     } cases[] = {
         {"no certificate file", missing, certificate.keyFile(),
          "cannot read the TLS certificate " + missing},
-        {"no key file", certificate.certificateFile(), missing, "cannot read the TLS key " + missing},
+        {"no key file", certificate.certificateFile(), missing,
+         "cannot read the TLS key " + missing},
         {"not a certificate", garbage, certificate.keyFile(),
          "cannot use the TLS certificate " + garbage + " and key " + certificate.keyFile() +
              ": not PEM, or the key is not the certificate's"},
