@@ -70,7 +70,8 @@ int StartClient(int argc, char** argv) {
     AccountState account;
     QtPrompter prompter;
     Clock clock;
-    ClientContext context{account, EndpointsFromEnvironment(), transport, prompter, clock, {}};
+    // The service's address: the environment over ~/.config/velmora/velmora.conf (README).
+    ClientContext context{account, EndpointsFromConfiguration(), transport, prompter, clock, {}};
 
     std::unique_ptr<MainWindow> mainWindow;
     StartupWindow* splash = nullptr;

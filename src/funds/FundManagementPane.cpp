@@ -1,7 +1,5 @@
 #include "funds/FundManagementPane.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPointer>
 
 #include "funds/AmountRules.h"
@@ -14,6 +12,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/ProgramFiles.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -56,7 +55,7 @@ const Tab kTabs[3] = {
 };
 
 QImage StateImage(const char* file) {
-    return QImage(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(file)));
+    return QImage(ProgramFile(QString::fromLatin1(file)));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "recharge/PaymentPasswordDialog.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QScreen>
 
@@ -18,6 +16,7 @@
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/ProgramFiles.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -34,8 +33,7 @@ QPointer<PaymentPasswordDialog>& OpenDialog() {
 }
 
 QImage Background() {
-    return QImage(QDir(QCoreApplication::applicationDirPath())
-                      .filePath(QString::fromLatin1(PaymentPasswordDialog::BackgroundFile)));
+    return QImage(ProgramFile(QString::fromLatin1(PaymentPasswordDialog::BackgroundFile)));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "records/PersonalizationDialog.h"
 
+#include <QDir>
+
 #include "records/StatisticsPane.h"
 #include "ui/ColourPicker.h"
 #include "ui/SkinDialogButton.h"
@@ -15,9 +17,9 @@ constexpr std::array<int, GridColourCount> kRowTops = {24, 56, 89, 127, 183, 222
 
 }  // namespace
 
-PersonalizationDialog::PersonalizationDialog(StatisticsPane& pane, const QString& programFolder,
-                                             QWidget* owner)
-    : QDialog(owner), pane_(pane), folder_(programFolder) {
+PersonalizationDialog::PersonalizationDialog(StatisticsPane& pane, const QString& settingsFolder,
+                                             const QString& defaultsFolder, QWidget* owner)
+    : QDialog(owner), pane_(pane), folder_(settingsFolder), defaultsFolder_(defaultsFolder) {
     setWindowTitle(QStringLiteral("个性化设置"));
     setFixedSize(254, 344);
     setModal(true);
@@ -62,7 +64,7 @@ void PersonalizationDialog::Preview(GridColourKey key, const QColor& colour) {
 }
 
 void PersonalizationDialog::LoadDefaults() {
-    const GridColours defaults = ReadGridColours(GridColourDefaultsFile(folder_));
+    const GridColours defaults = ReadGridColours(GridColourDefaultsFile(defaultsFolder_));
     for (int i = 0; i < GridColourCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
         pickers_[index]->setColour(ColourFromStored(defaults[index]));
@@ -79,6 +81,9 @@ GridColours PersonalizationDialog::Chosen() const {
 }
 
 void PersonalizationDialog::Save() {
+    if (QDir::cleanPath(folder_) != QDir::cleanPath(defaultsFolder_)) {
+        QDir(folder_).mkpath(QStringLiteral("configure"));
+    }
     WriteGridColours(GridColourFile(folder_), Chosen());
     accept();
 }

@@ -1,7 +1,7 @@
 #include "records/StatisticsPane.h"
 
-#include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -21,6 +21,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
+#include "ui/ProgramFiles.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -103,7 +104,9 @@ int DaysOfUse(const QString& registrationDate, const QDate& today) {
 }
 
 StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry), programFolder_(QCoreApplication::applicationDirPath()) {
+    : Pane(context, parent, geometry),
+      programFolder_(ProgramSettingsFolder(QStringLiteral("configure"))),
+      defaultsFolder_(QFileInfo(ProgramFile(QStringLiteral("configure"))).path()) {
     auto* host = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/records/background.svg"),
                                                        QSize(886, 477)));
     new SkinImage(this, QRect(6, 5, 871, 176),
@@ -346,7 +349,8 @@ void StatisticsPane::OpenPersonalization() {
         return;
     }
     {
-        PersonalizationDialog dialog(*this, programFolder_, context().panes.mainWindow);
+        PersonalizationDialog dialog(*this, programFolder_, defaultsFolder_,
+                                     context().panes.mainWindow);
         dialog.exec();
     }
     ApplyGridColours();
@@ -401,6 +405,7 @@ void StatisticsPane::ShowGridColour(GridColourKey key, const QColor& colour) {
 
 void StatisticsPane::SetProgramFolder(const QString& folder) {
     programFolder_ = folder;
+    defaultsFolder_ = folder;
     ApplyGridColours();
 }
 

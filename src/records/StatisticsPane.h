@@ -42,10 +42,13 @@ public:
     void ApplyGridColours();
     // Shows one colour (the dialog's live preview).
     void ShowGridColour(GridColourKey key, const QColor& colour);
-    // The program folder whose "configure" folder holds the colour files; the program's own
-    // folder unless set.
+    // The folder whose "configure" folder holds both colour files (the settings and the
+    // defaults). Unless set: the program's own folder when "configure" is beside it (the build
+    // tree); else (installed) the settings in the user's folder (~/.config/velmora) and the
+    // defaults in the installed data folder (ProgramFiles.h).
     void SetProgramFolder(const QString& folder);
     QString programFolder() const { return programFolder_; }
+    QString colourDefaultsFolder() const { return defaultsFolder_; }
 
     void ApplyAccountState() override;
     void SetSessionState(bool loggedOut) override;
@@ -75,6 +78,7 @@ private:
     void ShowSignInValues();
 
     QString programFolder_;
+    QString defaultsFolder_;
     SkinImage* avatar_ = nullptr;
     SkinLabel* userName_ = nullptr;
     SkinLabel* greeting_ = nullptr;

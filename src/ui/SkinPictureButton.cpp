@@ -1,17 +1,21 @@
 #include "ui/SkinPictureButton.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 
 #include "ui/ButtonArt.h"
 #include "ui/ButtonFace.h"
+#include "ui/ProgramFiles.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
 
 namespace {
+
+const QString kNormalFile = QStringLiteral("btn_highlight1.png");
+const QString kHotFile = QStringLiteral("btn_highlight.png");
+const QString kPressedFile = QStringLiteral("btn_down.png");
 
 QImage ReadImageOr(const QString& path, ButtonArt fallback) {
     QImageReader reader(path);
@@ -129,14 +133,15 @@ QImage SkinPictureButton::currentImage() const {
 }
 
 ButtonStateImages SkinPictureButton::LoadButtonStateImages() {
-    return LoadButtonStateImages(QDir(QCoreApplication::applicationDirPath()));
+    return {ReadImageOr(ProgramFile(kNormalFile), ButtonArt::Normal),
+            ReadImageOr(ProgramFile(kHotFile), ButtonArt::Hot),
+            ReadImageOr(ProgramFile(kPressedFile), ButtonArt::Pressed)};
 }
 
 ButtonStateImages SkinPictureButton::LoadButtonStateImages(const QDir& directory) {
-    return {
-        ReadImageOr(directory.filePath(QStringLiteral("btn_highlight1.png")), ButtonArt::Normal),
-        ReadImageOr(directory.filePath(QStringLiteral("btn_highlight.png")), ButtonArt::Hot),
-        ReadImageOr(directory.filePath(QStringLiteral("btn_down.png")), ButtonArt::Pressed)};
+    return {ReadImageOr(directory.filePath(kNormalFile), ButtonArt::Normal),
+            ReadImageOr(directory.filePath(kHotFile), ButtonArt::Hot),
+            ReadImageOr(directory.filePath(kPressedFile), ButtonArt::Pressed)};
 }
 
 void SkinPictureButton::paintEvent(QPaintEvent*) {

@@ -31,7 +31,8 @@ public:
     // The image for the current state (what paintEvent draws under the caption).
     QImage currentImage() const;
 
-    // The three shared state images, read from the program's directory.
+    // The three shared state images, read beside the program or from its installed data folder
+    // (ProgramFile).
     static ButtonStateImages LoadButtonStateImages();
     // The same from a given directory; a missing or unreadable file gives the toolkit's own
     // picture for that state, so a button always has something to draw.

@@ -467,6 +467,20 @@ TEST_F(GridColoursTest, DefaultsThenSaveCopiesTheDefaultsFile) {
     EXPECT_EQ(ReadGridColours(GridColourFile(folder.path())), expected);
 }
 
+TEST_F(GridColoursTest, SettingsApartFromTheDefaultsGoToTheirOwnFolderMadeOnSave) {
+    // An installed client: the defaults in the data folder, the settings in the user's folder.
+    Write(GridColourDefaultsFile(folder.path()), "[tj]\nbt=11\nbtwb=12\nbxnr=13\ntsshu=14\nxq=16\n");
+    QTemporaryDir user;
+    const QString settings = QDir(user.path()).filePath(QStringLiteral("velmora"));
+    PersonalizationDialog dialog(statistics(), settings, folder.path(), nullptr);
+    EXPECT_EQ(dialog.picker(GridColourKey::HeaderBackground)->colour(), QColor(240, 240, 240));
+    QTest::mouseClick(dialog.defaultsButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    const GridColours expected = {11, 12, 13, 14, 16090178, 16};
+    EXPECT_EQ(ReadGridColours(GridColourFile(settings)), expected);
+    EXPECT_FALSE(QFile::exists(GridColourFile(folder.path())));
+}
+
 TEST_F(GridColoursTest, TheTableOpensTheDialogOnlyAfterARefresh) {
     LogIn();
     QTableWidget* table = statistics().signInTable();

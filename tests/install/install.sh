@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The installed programs, away from the build tree: both components installed with
+# `cmake --install --prefix /usr --strip` into a scratch root (DESTDIR), checked for every file
+# the packages hold and for any trace of the source or build folders (a run path, a recorded
+# source path); then the INSTALLED service and client run from the scratch folder. The client
+# finds the service through its configuration file alone (no VELMORA_* variable), a demo user
+# logs in and the main window shows the name. The installed normal-state button image is
+# replaced by a magenta one first, so the screen shows that the client read its installed data
+# folder; and the client writes nothing into its install.
+# Usage: install.sh BUILD_DIR SCREENSHOT_DIR
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick or the accessibility bus is missing.
+set -uo pipefail
+export LC_ALL=C.UTF-8
+
+source "$(dirname "$0")/../e2e/lib.sh"
+e2e_require_tools
+if ! command -v convert >/dev/null 2>&1; then
+  echo "skip: ImageMagick's convert is not installed"
+  exit 77
+fi
+if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
+  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
+fi
+e2e_begin
+build=$(cd "$1" && pwd)
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+screens=$2
+mkdir -p "$screens"
+rm -f "$screens"/*.png
+root="$work/root"
+
+# --- the install
+for component in client service; do
+  DESTDIR="$root" cmake --install "$build" --prefix /usr --strip --component "$component" \
+    >>"$work/install.log" 2>&1 || fail "cmake --install of $component: $(cat "$work/install.log")"
+done
+expected=(
+  usr/bin/velmora usr/bin/velmora-browser usr/bin/velmora-service
+  usr/share/velmora/btn_highlight1.png usr/share/velmora/btn_highlight.png
+  usr/share/velmora/btn_down.png usr/share/velmora/58PIC58PICZ58PICkP3_1024.jpg
+  usr/share/velmora/configure/配置1.ini
+  usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg
+  usr/lib/systemd/system/velmora-service.service usr/lib/sysusers.d/velmora-service.conf
+  usr/share/man/man1/velmora.1.gz usr/share/man/man1/velmora-service.1.gz
+  usr/share/doc/velmora/copyright usr/share/doc/velmora-service/copyright
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/velmora.png")
+done
+for file in "${expected[@]}"; do
+  [ -f "$root/$file" ] || fail "not installed: /$file"
+done
+for program in velmora velmora-browser velmora-service; do
+  [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+done
+identify -format '%wx%h' "$root/usr/share/icons/hicolor/48x48/apps/velmora.png" | grep -qx 48x48 ||
+  fail "the 48x48 icon is not 48 by 48"
+grep -q '^ExecStart=/usr/bin/velmora-service ' "$root/usr/lib/systemd/system/velmora-service.service" ||
+  fail "the unit does not start the installed service"
+traces=$(grep -rlF -e "$build" -e "$source_tree" "$root")
+[ -z "$traces" ] || fail "the install names the source or build folder: $traces"
+
+# The installed data folder's normal-state button image, in a colour no drawing of ours uses.
+convert -size 120x40 xc:'#ff00ff' "PNG32:$root/usr/share/velmora/btn_highlight1.png" ||
+  fail "cannot write the marker image"
+
+# --- the installed programs, started from the scratch folder
+cd "$work"
+e2e_start_accessibility
+e2e_start_service "$root/usr/bin/velmora-service"
+mkdir -p "$work/config/velmora"
+cat >"$work/config/velmora/velmora.conf" <<CONF
+# written by the install test
+[service]
+primary_url = $scripts_url
+file_url = $files_url
+outside_url = $outside_url
+web_url = $outside_url
+CONF
+e2e_start_display
+touch "$work/started"
+sleep 1
+env -u VELMORA_SERVER -u VELMORA_PRIMARY_URL -u VELMORA_FILE_URL -u VELMORA_OUTSIDE_URL \
+  -u VELMORA_WEB_URL XDG_CONFIG_HOME="$work/config" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  "$root/usr/bin/velmora" >>"$work/client.log" 2>&1 &
+pids+=($!)
+wait_for 20 "the main window" main_window_shown
+wait_for 10 "the login pane" login_pane_shown
+shot 1-login
+
+log_in zhuanye01 demo1234
+wait_for 15 "the main window to show zhuanye01" shows zhuanye01
+sleep 0.5
+shot 2-logged-in
+magenta=$(convert "$screens/2-logged-in.png" -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
+  -format '%[fx:round(mean*w*h)]' info:)
+[ "${magenta:-0}" -gt 1000 ] ||
+  fail "the buttons do not show the installed button image ($magenta magenta pixels)"
+echo "the personal centre's buttons show the installed image ($magenta pixels)"
+
+written=$(find "$root" -newer "$work/started")
+[ -z "$written" ] || fail "the client wrote into its install: $written"
+echo "PASS: the installed client found its data folder and the service, and shows zhuanye01"
