@@ -67,7 +67,7 @@ convert -size 120x40 xc:'#ff00ff' "PNG32:$root/usr/share/velmora/btn_highlight1.
 # --- the installed programs, started from the scratch folder
 cd "$work"
 e2e_start_accessibility
-e2e_start_service "$root/usr/bin/velmora-service"
+e2e_start_service "$root/usr/bin/velmora-service" --log-requests
 mkdir -p "$work/config/velmora"
 cat >"$work/config/velmora/velmora.conf" <<CONF
 # written by the install test
@@ -90,6 +90,8 @@ shot 1-login
 
 log_in zhuanye01 demo1234
 wait_for 15 "the main window to show zhuanye01" shows zhuanye01
+# The login reached this service, the one only the configuration file names.
+grep -q 'denglu.php arrived' "$work/service.log" || fail "the login did not reach the test's service"
 sleep 0.5
 shot 2-logged-in
 magenta=$(convert "$screens/2-logged-in.png" -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
