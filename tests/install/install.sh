@@ -6,7 +6,8 @@
 # finds the service through its configuration file alone (no VELMORA_* variable), a demo user
 # logs in and the main window shows the name. The installed normal-state button image is
 # replaced by a magenta one first, so the screen shows that the client read its installed data
-# folder; and the client writes nothing into its install.
+# folder. A tool opens in the installed velmora-browser, and the client writes nothing into its
+# install.
 # Usage: install.sh BUILD_DIR SCREENSHOT_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick or the accessibility bus is missing.
 set -uo pipefail
@@ -83,7 +84,8 @@ sleep 1
 env -u VELMORA_SERVER -u VELMORA_PRIMARY_URL -u VELMORA_FILE_URL -u VELMORA_OUTSIDE_URL \
   -u VELMORA_WEB_URL XDG_CONFIG_HOME="$work/config" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   "$root/usr/bin/velmora" >>"$work/client.log" 2>&1 &
-pids+=($!)
+client_pid=$!
+pids+=($client_pid)
 wait_for 20 "the main window" main_window_shown
 wait_for 10 "the login pane" login_pane_shown
 shot 1-login
@@ -100,6 +102,14 @@ magenta=$(convert "$screens/2-logged-in.png" -fill black +opaque '#ff00ff' -fill
   fail "the buttons do not show the installed button image ($magenta magenta pixels)"
 echo "the personal centre's buttons show the installed image ($magenta pixels)"
 
+# A tool opens in the installed velmora-browser, beside the installed client.
+click 350 77 # "便民魔方"
+xdotool mousemove $((3 + 14 + 54)) 187 click --repeat 2 --delay 80 1 # the first tool
+wait_for 30 "the browser window" window_named 便民综合类
+browser=$(pgrep -P "$client_pid" -x velmora-browser | head -n 1)
+[ -n "$browser" ] && [ "$(readlink "/proc/$browser/exe")" = "$root/usr/bin/velmora-browser" ] ||
+  fail "the tool opened in $(readlink "/proc/$browser/exe" 2>/dev/null), not the installed browser"
+
 written=$(find "$root" -newer "$work/started")
 [ -z "$written" ] || fail "the client wrote into its install: $written"
-echo "PASS: the installed client found its data folder and the service, and shows zhuanye01"
+echo "PASS: the installed client found its data folder, the service and its browser, and shows zhuanye01"
