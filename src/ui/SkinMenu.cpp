@@ -102,7 +102,9 @@ int SkinMenu::popUp() {
 }
 
 bool SkinMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == menu_ && event->type() == QEvent::Paint) {
+    // The event's type first: the menu's last events come while it is being destroyed, when it
+    // is no longer a QMenu that the guarded pointer could give.
+    if (event->type() == QEvent::Paint && watched == menu_) {
         paintMenu();
         return true;  // the menu is wholly ours to draw
     }
