@@ -64,8 +64,9 @@ struct TransportTimeouts {
     std::chrono::seconds stall{30};    // with no byte moving either way
 };
 
-// The environment variable naming a file of CA certificates (PEM) that the transport trusts
-// instead of the system's store; unset or empty, the system's store.
+// The environment variable naming a file of CA certificates (PEM) that the transport trusts in
+// place of the system's bundle file (libcurl's CA folder, /etc/ssl/certs on Debian, stays
+// trusted); unset or empty, the system's bundle.
 inline constexpr const char* CaFileVariable = "VELMORA_CA_FILE";
 // The value of `CaFileVariable`, or the empty text.
 std::string CaFileFromEnvironment();
@@ -76,7 +77,8 @@ std::string CaFileFromEnvironment();
 // closed meanwhile is replaced by a fresh one, unseen by the caller). An answer with an HTTP error
 // status (400 and above) is a failed exchange: its body is an error page of the web server, not
 // the service's words. An https server's certificate is always verified, against the system's
-// store or against `caFile` when it is given; a server that fails the check is a failed exchange.
+// certificates or `caFile` when it is given (see `CaFileVariable`); a server that fails the check
+// is a failed exchange.
 // Thread-safe: exchanges may run on any thread, several at once.
 class CurlTransport final : public Transport {
 public:
