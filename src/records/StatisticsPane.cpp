@@ -9,11 +9,11 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
+#include "recharge/PaidOrder.h"
 #include "records/PersonalizationDialog.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
@@ -21,6 +21,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
+#include "ui/ImageButtonStyle.h"
 #include "ui/ProgramFiles.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -58,28 +59,11 @@ std::optional<int> WholeNumber(const std::string& text) {
     return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
 }
 
-// An amount field that is a finite number, or nothing.
-std::optional<double> Amount(const std::string& text) {
-    bool ok = false;
-    const double value = QString::fromStdString(text).trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
+// A button on one coloured plate for every state, its caption white at alpha 200.
 SkinPictureButton* PlateButton(QWidget* parent, const QRect& place, const QString& caption,
                                const QString& plate) {
-    PictureButtonStyle style = [&] {
-        PictureButtonStyle s;
-        s.normal = RenderArtworkImage(plate, place.size());
-        s.hot = s.normal;
-        s.pressed = s.normal;
-        s.mode = ImageMode::Stretch;
-        s.borders = {};
-        s.captionColour = QColor(255, 255, 255, 200);
-        s.fontFamily = kYaHei;
-        s.pixelSize = 13;
-        s.effect = TextEffect::None;
-        return s;
-    }();
+    PictureButtonStyle style = SinglePictureButtonStyle(plate, place.size(), 13);
+    style.captionColour = QColor(255, 255, 255, 200);
     return new SkinPictureButton(parent, place, caption, style);
 }
 
@@ -300,7 +284,7 @@ void StatisticsPane::RefreshSignInRecords() {
         return;
     }
     const std::optional<int> count = WholeNumber(answer->field(2));
-    const std::optional<double> total = Amount(answer->field(3));
+    const std::optional<double> total = AmountField(*answer, 3);
     if (answer->fieldCount() < 6 || !count || !total) {
         // A success without its data: nothing is taken from it.
         prompter.SkinMessage(IncompleteAnswerMessage, MessageButtons::Ok,
