@@ -3,9 +3,13 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace velmora::service {
 
@@ -20,12 +24,51 @@ public:
 // Whether an SQLite result code (primary or extended) is one of those.
 bool IsUnavailable(int code);
 
+// One SQLite connection with the statements prepared on it: each text is compiled once and its
+// statement reused by every later request (compiling costs more than running most of ours). A
+// statement in use when the same text is asked again (a nested read) gets a second one.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection() { close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    operator sqlite3*() const { return db_; }
+    // For sqlite3_open_v2.
+    sqlite3** handle() { return &db_; }
+    // Finalizes the kept statements and closes the connection.
+    void close();
+
+    // The statements kept for one text (they live as long as the connection).
+    using Kept = std::vector<sqlite3_stmt*>;
+    // A statement of `sql`, reset and unbound, prepared now unless one is kept; `kept` receives
+    // where `give` puts it back.
+    sqlite3_stmt* take(std::string_view sql, Kept*& kept);
+    void give(Kept& kept, sqlite3_stmt* statement);
+    // The texts of the statements prepared so far.
+    std::vector<std::string> texts();
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Kept, TextHash, std::equal_to<>> kept_;
+};
+
 // One prepared statement with bound parameters (never text pasted into SQL). A constraint
 // violation is an answer of `execute`; an unavailable database throws StoreUnavailable; any
 // other error std::runtime_error.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, std::string_view sql);
+    // A statement the connection keeps: given back, reset, when this ends.
+    SqliteStatement(Connection& connection, std::string_view sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -47,6 +90,8 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    Connection* connection_ = nullptr;
+    Connection::Kept* kept_ = nullptr;
 };
 
 // Runs SQL without parameters (schema, transaction control); throws on failure, as statements do.
@@ -56,20 +101,16 @@ void ExecuteSql(sqlite3* db, const char* sql);
 class Transaction {
 public:
     explicit Transaction(sqlite3* db) : db_(db) { ExecuteSql(db_, "BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!done_) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    }
+    // With the connection's kept statements for BEGIN, COMMIT and ROLLBACK.
+    explicit Transaction(Connection& connection);
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    void commit() {
-        ExecuteSql(db_, "COMMIT");
-        done_ = true;
-    }
+    void commit();
 
 private:
     sqlite3* db_;
+    Connection* connection_ = nullptr;
     bool done_ = false;
 };
 

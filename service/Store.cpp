@@ -164,15 +164,26 @@ CREATE TABLE IF NOT EXISTS level_changes (
 CREATE TABLE IF NOT EXISTS shops_in_progress (
     account_id INTEGER PRIMARY KEY REFERENCES accounts(id)
 );
-CREATE INDEX IF NOT EXISTS vouchers_by_owner ON vouchers (owner_id);
-CREATE INDEX IF NOT EXISTS level_changes_by_account ON level_changes (account_id);
-CREATE INDEX IF NOT EXISTS queries_by_account ON queries (account_id);
-CREATE INDEX IF NOT EXISTS top_ups_by_account ON top_ups (account_id);
-CREATE INDEX IF NOT EXISTS withdrawals_by_state ON withdrawals (state, due_at);
-CREATE INDEX IF NOT EXISTS withdrawals_by_account ON withdrawals (account_id);
+-- An account's rows by the time they are listed by, so that a listing reads only its span
+-- however many rows the other accounts and days hold (the rowid ends each key: newest first
+-- among equal times comes free).
+DROP INDEX IF EXISTS level_changes_by_account;
+DROP INDEX IF EXISTS queries_by_account;
+DROP INDEX IF EXISTS top_ups_by_account;
+DROP INDEX IF EXISTS withdrawals_by_account;
+DROP INDEX IF EXISTS orders_by_account;
+CREATE INDEX IF NOT EXISTS orders_by_account_time ON orders (account_id, submitted_at);
+CREATE INDEX IF NOT EXISTS top_ups_by_account_time ON top_ups (account_id, created_at);
+CREATE INDEX IF NOT EXISTS withdrawals_by_account_time ON withdrawals (account_id, requested_at);
+CREATE INDEX IF NOT EXISTS queries_by_account_time ON queries (account_id, at);
+CREATE INDEX IF NOT EXISTS level_changes_by_account_time ON level_changes (account_id, at);
+CREATE INDEX IF NOT EXISTS sign_ins_by_account_time ON sign_ins (account_id, at);
+CREATE INDEX IF NOT EXISTS records_by_account_time ON records (account_id, at);
 CREATE INDEX IF NOT EXISTS transfers_by_account ON transfers (account_id);
+CREATE INDEX IF NOT EXISTS vouchers_by_owner ON vouchers (owner_id);
+CREATE INDEX IF NOT EXISTS withdrawals_by_state ON withdrawals (state, due_at);
 CREATE INDEX IF NOT EXISTS orders_by_state ON orders (state, due_at);
-CREATE INDEX IF NOT EXISTS orders_by_account ON orders (account_id);
+CREATE INDEX IF NOT EXISTS captcha_sessions_by_expiry ON captcha_sessions (expires_at);
 )sql";
 
 constexpr const char* kAccountColumns =
@@ -217,7 +228,7 @@ Account ReadAccount(const SqliteStatement& row) {
     return a;
 }
 
-bool InsertAccountRow(sqlite3* db, const Account& a) {
+bool InsertAccountRow(Connection& db, const Account& a) {
     SqliteStatement insert(
         db, std::string("INSERT INTO accounts (") + (kAccountColumns + 4) +
                 ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -282,19 +293,17 @@ Store::Store(const std::string& path) {
         return std::runtime_error("cannot use the database " + path + ": " + reason);
     };
     const int opened = sqlite3_open_v2(
-        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-        nullptr);
+        path.c_str(), db_.handle(),
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         const std::string detail = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
+        db_.close();
         throw unusable(WhyUnusable(path, opened, detail));
     }
     // SQLite opens a file it may not write read-only, without a word: the service would then
     // refuse every change. It is said at start instead.
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        db_.close();
         throw unusable("the file is read-only");
     }
     try {
@@ -315,8 +324,7 @@ Store::Store(const std::string& path) {
         const int code = sqlite3_extended_errcode(db_);
         const std::string reason =
             WhyUnusable(path, code, code != SQLITE_OK ? sqlite3_errmsg(db_) : failure.what());
-        sqlite3_close(db_);
-        db_ = nullptr;
+        db_.close();
         throw unusable(reason);
     }
 }
@@ -328,7 +336,21 @@ void Store::LimitPages(std::int64_t pages) {
 }
 
 Store::~Store() {
-    sqlite3_close(db_);
+    db_.close();
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> Store::QueryPlans() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, std::vector<std::string>>> plans;
+    for (const std::string& sql : db_.texts()) {
+        SqliteStatement explain(static_cast<sqlite3*>(db_), "EXPLAIN QUERY PLAN " + sql);
+        std::vector<std::string> steps;
+        while (explain.step()) {
+            steps.push_back(explain.text(3));  // id, parent, unused, detail
+        }
+        plans.emplace_back(sql, std::move(steps));
+    }
+    return plans;
 }
 
 void Store::CreateSchema() {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "SqliteStatement.h"
 #include "StoreRecords.h"
 
 namespace velmora::service {
@@ -198,12 +200,17 @@ public:
     // list of its kind; every list is empty when the account has none of that number.
     ListedRecords FindRecord(std::int64_t accountId, std::string_view number);
 
+    // How SQLite runs each statement the store has run so far: its text and the steps of its
+    // plan ("SEARCH orders USING INDEX …", "SCAN outbox"), for the check that rows are picked by
+    // an index.
+    std::vector<std::pair<std::string, std::vector<std::string>>> QueryPlans();
+
 private:
     void CreateSchema();
     void InsertOutbox(std::string_view mobile, std::string_view text, std::int64_t at);
 
     std::mutex mutex_;
-    sqlite3* db_ = nullptr;
+    Connection db_;
 };
 
 }  // namespace velmora::service

@@ -18,7 +18,7 @@ bool SameHash(std::string_view a, std::string_view b) {
 }
 
 // The top-up row of a number; none when there is none or the token is not its.
-std::optional<TopUp> TopUpRow(sqlite3* db, std::string_view number, std::string_view tokenHash) {
+std::optional<TopUp> TopUpRow(Connection& db, std::string_view number, std::string_view tokenHash) {
     SqliteStatement query(
         db, std::string("SELECT ") + kTopUpColumns + " FROM top_ups WHERE top_up_number = ?");
     query.bind(1, number);

@@ -21,7 +21,7 @@ Voucher ReadVoucher(const SqliteStatement& row) {
     return v;
 }
 
-bool InsertVoucher(sqlite3* db, const Voucher& voucher) {
+bool InsertVoucher(Connection& db, const Voucher& voucher) {
     SqliteStatement insert(
         db, std::string("INSERT INTO vouchers (") + kVoucherColumns + ") VALUES (?,?,?,?,?)");
     insert.bind(1, voucher.code).bind(2, voucher.ownerId).bind(3, voucher.valueFen);

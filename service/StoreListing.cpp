@@ -56,7 +56,7 @@ std::vector<Row> Rows(SqliteStatement& query, Row (*read)(const SqliteStatement&
 
 // A listing of one table whose times are seconds since the epoch.
 template <typename Row>
-std::vector<Row> ListTable(sqlite3* db, const RecordTable& table,
+std::vector<Row> ListTable(Connection& db, const RecordTable& table,
                            Row (*read)(const SqliteStatement&), std::int64_t accountId,
                            std::int64_t from, std::int64_t to, std::size_t limit) {
     SqliteStatement query(db, ListingSql(table));
@@ -69,7 +69,7 @@ std::vector<Row> ListTable(sqlite3* db, const RecordTable& table,
 
 // The record of that number in one table (none or one: numbers are unique in their table).
 template <typename Row>
-std::vector<Row> FindInTable(sqlite3* db, const RecordTable& table,
+std::vector<Row> FindInTable(Connection& db, const RecordTable& table,
                              Row (*read)(const SqliteStatement&), std::int64_t accountId,
                              std::string_view number) {
     SqliteStatement query(db, NumberSql(table));
