@@ -1,8 +1,9 @@
 // Signed login and refresh requests per second against the stand-in service on loopback, next
 // to the same server's rate for a trivial route: the ratio is what the protocol work costs
 // (parsing GBK, checking the signature, the password check, the store and the answer). A
-// refresh is what a running client sends most; its rate should stay at or above 0.3 of the
-// trivial route's.
+// refresh is what a running client sends most; its rate should stay at or above half the
+// trivial route's. The two are measured in alternating slices, so that a machine whose load
+// changes meanwhile weighs on both alike.
 //
 //   service_bench [--clients N] [--seconds S]      (8 clients, 3 s by default)
 #include <httplib.h>
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
         "velmora-service on 127.0.0.1:%d, %d concurrent clients, %.1f s per figure, %u cores\n",
         port, clients, seconds, std::thread::hardware_concurrency());
 
-    const Figures trivial = Measure(clients, seconds, [port] {
+    const auto trivialClient = [port] {
         auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
         client->set_keep_alive(true);
         client->set_tcp_nodelay(true);
@@ -116,7 +117,31 @@ int main(int argc, char** argv) {
             const httplib::Result result = client->Get("/");
             return result && result->status == 200;
         });
-    });
+    };
+    const auto refreshClient = [port, &refresh, &refreshed] {
+        auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        return std::function<bool()>([client, &refresh, &refreshed] {
+            const httplib::Result result =
+                client->Post("/shuaxin.php", refresh, "application/x-www-form-urlencoded");
+            return result && result->status == 200 &&
+                   result->body.find(refreshed) != std::string::npos;
+        });
+    };
+    constexpr int kSlices = 3;
+    Figures trivial;
+    Figures signedRefresh;
+    for (int slice = 0; slice < kSlices; ++slice) {
+        for (auto [figures, makeClient] :
+             {std::pair{&trivial, std::function<std::function<bool()>()>(trivialClient)},
+              std::pair{&signedRefresh, std::function<std::function<bool()>()>(refreshClient)}}) {
+            const Figures part = Measure(clients, seconds / kSlices, makeClient);
+            figures->perSecond += part.perSecond / kSlices;
+            figures->meanMilliseconds += part.meanMilliseconds / kSlices;
+            figures->failures += part.failures;
+        }
+    }
     const Figures signedLogin = Measure(clients, seconds, [port, &login, &success] {
         auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
         client->set_keep_alive(true);
@@ -126,17 +151,6 @@ int main(int argc, char** argv) {
                 client->Post("/denglu.php", login, "application/x-www-form-urlencoded");
             return result && result->status == 200 &&
                    result->body.find(success) != std::string::npos;
-        });
-    });
-    const Figures signedRefresh = Measure(clients, seconds, [port, &refresh, &refreshed] {
-        auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
-        client->set_keep_alive(true);
-        client->set_tcp_nodelay(true);
-        return std::function<bool()>([client, &refresh, &refreshed] {
-            const httplib::Result result =
-                client->Post("/shuaxin.php", refresh, "application/x-www-form-urlencoded");
-            return result && result->status == 200 &&
-                   result->body.find(refreshed) != std::string::npos;
         });
     });
     // As the client sends it: libcurl, a new connection for every exchange.
@@ -166,8 +180,10 @@ int main(int argc, char** argv) {
     if (trivial.perSecond > 0) {
         std::printf("  signed login / trivial:   %.2f\n",
                     signedLogin.perSecond / trivial.perSecond);
-        std::printf("  signed refresh / trivial: %.2f   (goal: at least 0.30)\n",
+        std::printf("  signed refresh / trivial: %.2f   (goal: at least 0.50)\n",
                     signedRefresh.perSecond / trivial.perSecond);
     }
+    std::printf("trivial-per-second %.0f\nrefresh-per-second %.0f\n", trivial.perSecond,
+                signedRefresh.perSecond);
     return 0;
 }
