@@ -12,10 +12,20 @@
 namespace velmora {
 namespace {
 
+// MD5 looked up once: OpenSSL otherwise looks the algorithm up again for every digest, which
+// costs more than hashing a request. Kept for the process's life.
+const EVP_MD* Md5() {
+    static const EVP_MD* md5 = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        return fetched != nullptr ? fetched : EVP_md5();
+    }();
+    return md5;
+}
+
 std::string Md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, Md5(), nullptr);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(size * 2);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
@@ -47,6 +48,9 @@ private:
         curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedStore::Unlock);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        // Names resolved and TLS sessions agreed once serve every later exchange.
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
 
     static std::mutex& MutexFor(curl_lock_data data) {
@@ -59,13 +63,9 @@ private:
     CURLSH* share_ = nullptr;
 };
 
-struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
 struct Exchange {
@@ -117,11 +117,62 @@ void AppendLines(HeaderList& list, std::string_view text) {
     }
 }
 
-EasyHandle NewHandle(const TransportTimeouts& timeouts, const std::string& caFile,
-                     Exchange& exchange) {
-    EasyHandle handle(curl_easy_init());
+// An easy handle for one exchange, taken from the handles earlier exchanges gave back (reset)
+// or made new: making one costs a good part of a loopback exchange on a kept connection. The
+// idle handles are few (exchanges run one at a time but on any thread) and, like the shared
+// store, never freed: a worker may still return one while the program ends.
+class Lease {
+public:
+    Lease() {
+        {
+            const std::lock_guard lock(Idle().mutex);
+            if (!Idle().handles.empty()) {
+                handle_ = Idle().handles.back();
+                Idle().handles.pop_back();
+            }
+        }
+        if (handle_ != nullptr) {
+            curl_easy_reset(handle_);
+        } else {
+            handle_ = curl_easy_init();
+        }
+    }
+    ~Lease() {
+        if (handle_ == nullptr) {
+            return;
+        }
+        {
+            const std::lock_guard lock(Idle().mutex);
+            if (Idle().handles.size() < kIdleHandles) {
+                Idle().handles.push_back(handle_);
+                return;
+            }
+        }
+        curl_easy_cleanup(handle_);
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    CURL* get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    static constexpr std::size_t kIdleHandles = 4;
+    struct Handles {
+        std::mutex mutex;
+        std::vector<CURL*> handles;
+    };
+    static Handles& Idle() {
+        static Handles* idle = new Handles();
+        return *idle;
+    }
+    CURL* handle_ = nullptr;
+};
+
+// Sets every option of an exchange but its address and method on the leased handle.
+bool Prepare(Lease& handle, const TransportTimeouts& timeouts, const std::string& caFile,
+             Exchange& exchange) {
     if (!handle) {
-        return handle;
+        return false;
     }
     CURL* h = handle.get();
     curl_easy_setopt(h, CURLOPT_SHARE, SharedStore::Handle());
@@ -149,7 +200,7 @@ EasyHandle NewHandle(const TransportTimeouts& timeouts, const std::string& caFil
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    return handle;
+    return true;
 }
 
 // Runs the prepared exchange. Any failure (no connection, a dropped or stalled transfer, an
@@ -227,8 +278,8 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string
 
     Exchange exchange;
     exchange.cancel = cancel;
-    EasyHandle handle = NewHandle(timeouts_, caFile_, exchange);
-    if (!handle) {
+    Lease handle;
+    if (!Prepare(handle, timeouts_, caFile_, exchange)) {
         return FailedExchange();
     }
     CURL* h = handle.get();
@@ -272,8 +323,8 @@ std::string CurlTransport::FetchUrl(const std::string& url, const CancelFlag* ca
     }
     Exchange exchange;
     exchange.cancel = cancel;
-    EasyHandle handle = NewHandle(timeouts_, caFile_, exchange);
-    if (!handle) {
+    Lease handle;
+    if (!Prepare(handle, timeouts_, caFile_, exchange)) {
         return {};
     }
     CURL* h = handle.get();
