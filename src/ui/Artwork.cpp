@@ -21,6 +21,11 @@ QImage Render(const QString& resource, const QSize& size) {
     return image;
 }
 
+QString KeyOf(const QString& resource, const QSize& size) {
+    return resource + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+           QString::number(size.height());
+}
+
 }  // namespace
 
 QImage RenderArtworkImage(const QString& resource, const QSize& size) {
@@ -29,9 +34,7 @@ QImage RenderArtworkImage(const QString& resource, const QSize& size) {
     // detaches it first, so no caller can change another's).
     static QMutex mutex;
     static QHash<QString, QImage> drawn;
-    const QString key =
-        resource + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-        QString::number(size.height());
+    const QString key = KeyOf(resource, size);
     const QMutexLocker lock(&mutex);
     auto found = drawn.constFind(key);
     if (found == drawn.constEnd()) {
@@ -53,7 +56,16 @@ QByteArray DefaultAvatarPng() {
 }
 
 QPixmap RenderArtwork(const QString& resource, const QSize& size) {
-    return QPixmap::fromImage(RenderArtworkImage(resource, size));
+    // Pixmaps belong to the GUI thread. Every control showing a picture at a size shares one
+    // pixmap; it is converted from a picture drawn for it alone (taken over without a copy), so
+    // that its pixels are not kept twice.
+    static QHash<QString, QPixmap> shown;
+    const QString key = KeyOf(resource, size);
+    auto found = shown.constFind(key);
+    if (found == shown.constEnd()) {
+        found = shown.insert(key, QPixmap::fromImage(Render(resource, size)));
+    }
+    return *found;
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "ui/SkinPictureButton.h"
 
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <algorithm>
 
@@ -17,10 +19,19 @@ const QString kNormalFile = QStringLiteral("btn_highlight1.png");
 const QString kHotFile = QStringLiteral("btn_highlight.png");
 const QString kPressedFile = QStringLiteral("btn_down.png");
 
+// Every picture button shows the same few state images: each file is decoded once and its
+// pixels shared by every button (a painter on a copy detaches it first).
 QImage ReadImageOr(const QString& path, ButtonArt fallback) {
-    QImageReader reader(path);
-    QImage image = reader.read();
-    return image.isNull() ? DrawButtonArt(fallback) : image;
+    static QMutex mutex;
+    static QHash<QString, QImage> read;
+    const QMutexLocker lock(&mutex);
+    auto found = read.constFind(path);
+    if (found == read.constEnd()) {
+        QImageReader reader(path);
+        QImage image = reader.read();
+        found = read.insert(path, image.isNull() ? DrawButtonArt(fallback) : image);
+    }
+    return *found;
 }
 
 }  // namespace

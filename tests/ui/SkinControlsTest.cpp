@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "UiTestSupport.h"
+#include "ui/Artwork.h"
 #include "ui/ButtonArt.h"
 #include "ui/ButtonFace.h"
 #include "ui/SkinCheckBox.h"
@@ -85,6 +86,30 @@ TEST_F(SkinControlsTest, StateImagesAreReadBesideTheProgramOrDrawnWhenMissing) {
     EXPECT_FALSE(none.normal.isNull());
     EXPECT_FALSE(none.hot.isNull());
     EXPECT_FALSE(none.pressed.isNull());
+}
+
+// Every picture button and every control showing a stored picture at a size shares one copy of
+// its pixels: twenty panes of buttons must not hold twenty decoded copies.
+TEST_F(SkinControlsTest, SharedPicturesAreDecodedOnceAndTheirPixelsShared) {
+    const ButtonStateImages first = SkinPictureButton::LoadButtonStateImages();
+    const ButtonStateImages again = SkinPictureButton::LoadButtonStateImages();
+    EXPECT_EQ(first.normal.constBits(), again.normal.constBits());
+    EXPECT_EQ(first.hot.constBits(), again.hot.constBits());
+    EXPECT_EQ(first.pressed.constBits(), again.pressed.constBits());
+
+    const QString resource = QStringLiteral(":/velmora/ui/information.svg");
+    const QPixmap shown = RenderArtwork(resource, QSize(8, 15));
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(RenderArtwork(resource, QSize(8, 15)).cacheKey(), shown.cacheKey());
+    // Another size is another picture.
+    EXPECT_NE(RenderArtwork(resource, QSize(16, 30)).cacheKey(), shown.cacheKey());
+    EXPECT_EQ(RenderArtwork(resource, QSize(16, 30)).size(), QSize(16, 30));
+
+    // A painter on a copy changes the copy only.
+    QImage copy = first.normal;
+    copy.fill(Qt::black);
+    EXPECT_NE(SkinPictureButton::LoadButtonStateImages().normal.pixelColor(60, 20),
+              QColor(Qt::black));
 }
 
 TEST_F(SkinControlsTest, ShippedStateImagesSuitTheNineSliceBorders) {
