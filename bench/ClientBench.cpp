@@ -7,6 +7,7 @@
 //                                    platform: peak memory after login (KiB), and the longest
 //                                    gap between paints of the main window while a 2-second
 //                                    refresh answer is awaited (ms)
+//   client_bench records             the records list filled with a 500-line answer (ms, median)
 // Prints "name value" lines; never a test.
 #include <curl/curl.h>
 
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -28,9 +30,11 @@
 #include "app/ClientWindows.h"
 #include "app/StartClient.h"
 #include "funds/PersonalCenterPane.h"
+#include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
+#include "records/AccountRecordsPane.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
@@ -53,14 +57,10 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
 }
 
+// The two exchanges alternate, so that a machine whose load changes meanwhile weighs on both
+// alike.
 int RoundTrip(const std::string& baseUrl) {
     velmora::CurlTransport transport;
-    std::vector<double> ours;
-    for (int i = 0; i < kRounds; ++i) {
-        const auto start = Steady::now();
-        velmora::CallServerScript(transport, baseUrl, kScript, {});
-        ours.push_back(std::chrono::duration<double, std::micro>(Steady::now() - start).count());
-    }
     const std::string body = *velmora::BuildServerRequest({});
     const std::string url = baseUrl + kScript;
     CURL* handle = curl_easy_init();
@@ -71,9 +71,13 @@ int RoundTrip(const std::string& baseUrl) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
+    std::vector<double> ours;
     std::vector<double> bare;
     for (int i = 0; i < kRounds; ++i) {
-        const auto start = Steady::now();
+        auto start = Steady::now();
+        velmora::CallServerScript(transport, baseUrl, kScript, {});
+        ours.push_back(std::chrono::duration<double, std::micro>(Steady::now() - start).count());
+        start = Steady::now();
         curl_easy_perform(handle);
         bare.push_back(std::chrono::duration<double, std::micro>(Steady::now() - start).count());
     }
@@ -94,12 +98,18 @@ long StatusKiB(const char* key) {
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(key)) {
-            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+            return line.mid(static_cast<qsizetype>(std::strlen(key)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLong();
         }
     }
     return 0;
 }
-long PeakKiB() { return StatusKiB("VmHWM:"); }
+long PeakKiB() {
+    return StatusKiB("VmHWM:");
+}
 
 // Notes the time of every paint of one window.
 class PaintClock final : public QObject {
@@ -171,9 +181,70 @@ int Session(int argc, char** argv, const std::string& baseUrl, const QString& us
         }
     }
     longest = std::max(longest, to - last);
-    std::printf("refresh-wait-ms %lld\nlongest-paint-gap-ms %lld\n", static_cast<long long>(to - from),
-                static_cast<long long>(longest));
+    std::printf("refresh-wait-ms %lld\nlongest-paint-gap-ms %lld\n",
+                static_cast<long long>(to - from), static_cast<long long>(longest));
     window.reset();
+    return 0;
+}
+
+// Answers every exchange with the same bytes, at once.
+class FixedAnswer final : public velmora::Transport {
+public:
+    explicit FixedAnswer(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::string HttpTransport(const velmora::HttpRequest&, std::string*,
+                              const velmora::CancelFlag*) override {
+        return bytes_;
+    }
+    std::string FetchUrl(const std::string&, const velmora::CancelFlag*) override { return {}; }
+
+private:
+    std::string bytes_;
+};
+
+// The records pane's list filled from a 500-line answer of recharge orders: the answer read,
+// the rows made and the list painted, as a search shows them.
+int Records(int argc, char** argv) {
+    QApplication app(argc, argv);
+    velmora::PrepareFonts();
+    std::string answer = "缴费充值记录";
+    for (int i = 0; i < 500; ++i) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "\r\nD%015d#<>#手机充值#<>#13800138000#<>##<>##<>##<>#50#<>#49.60#<>#成功"
+                      "#<>#2026-12-14 10:%02d:%02d#<>#2026-12-14 10:%02d:%02d#<>##<>#",
+                      i, i / 60 % 60, i % 60, i / 60 % 60, (i + 5) % 60);
+        answer += line;
+    }
+    answer += "\r\n查找完成";
+    FixedAnswer transport(velmora::Utf8ToGbk(answer));
+    velmora::AccountState account;
+    account.LoggedIn = true;
+    account.UserName = QStringLiteral("zhuanye01");
+    velmora::QtPrompter prompter;
+    velmora::Clock clock;
+    velmora::ClientContext context{account, {}, transport, prompter, clock, {}};
+    QWidget window;
+    window.resize(900, 600);
+    auto* pane = new velmora::AccountRecordsPane(context, &window, QRect(0, 0, 708, 477));
+    pane->SetSessionState(false);
+    window.show();
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        pane->recordList()->clear();
+        QCoreApplication::processEvents();
+        QElapsedTimer clockTime;
+        clockTime.start();
+        pane->SearchRecords();
+        pane->recordList()->viewport()->repaint();
+        times.push_back(static_cast<double>(clockTime.nsecsElapsed()) / 1e6);
+        if (pane->recordList()->topLevelItemCount() != 500) {
+            std::fprintf(stderr, "client_bench: the list holds %d lines, not 500\n",
+                         pane->recordList()->topLevelItemCount());
+            return 1;
+        }
+    }
+    std::printf("records-list-500-ms %.1f\n", Median(times));
     return 0;
 }
 
@@ -188,7 +259,11 @@ int main(int argc, char** argv) {
         return Session(argc, argv, argv[2], QString::fromLocal8Bit(argv[3]),
                        QString::fromLocal8Bit(argv[4]));
     }
+    if (mode == "records") {
+        return Records(argc, argv);
+    }
     std::fprintf(stderr,
-                 "usage: client_bench round-trip URL | client_bench session URL USER PASSWORD\n");
+                 "usage: client_bench round-trip URL | client_bench session URL USER PASSWORD | "
+                 "client_bench records\n");
     return 2;
 }

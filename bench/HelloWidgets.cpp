@@ -1,10 +1,13 @@
-// The smallest Qt Widgets program, built as the client is: its peak memory with a window shown
-// is the yardstick of the client's.
+// The smallest Qt Widgets program, built as the client is: its start (the moment its window is
+// shown, "shown-at-ms", milliseconds since the epoch, as the client traces its splash) and its
+// peak memory with a window shown are the yardsticks of the client's.
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QLabel>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -16,6 +19,10 @@ int main(int argc, char** argv) {
     font.setPixelSize(12);
     label.setFont(font);
     label.show();
+    QTimer::singleShot(0, [] {
+        std::printf("shown-at-ms %lld\n",
+                    static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    });
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 1000) {

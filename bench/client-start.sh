@@ -2,25 +2,36 @@
 # Prints the client's start on a virtual display, as the median of several starts: process
 # start to the splash shown, and the splash's timer tick to the main window with all its panes
 # (the client reports both moments when VELMORA_TRACE_STARTUP is set). No service is needed:
-# the client starts logged out.
-# Usage: bench/client-start.sh CLIENT [RUNS]
+# the client starts logged out. With BASELINE (bench/HelloWidgets.cpp), that program is started
+# the same way before each of the client's starts, and its start to its window shown is printed
+# beside. The display is $CLIENT_START_DISPLAY when set, a virtual display of its own otherwise.
+# Usage: bench/client-start.sh CLIENT [RUNS [BASELINE]]
 set -uo pipefail
 client=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 runs=${2:-5}
-for tool in Xvfb xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "client-start: $tool is missing" >&2; exit 77; }
-done
-
-display=$((RANDOM % 400 + 500))
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+baseline=${3:-}
+if [ -n "${CLIENT_START_DISPLAY:-}" ]; then
+  export DISPLAY="$CLIENT_START_DISPLAY"
+else
+  for tool in Xvfb xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "client-start: $tool is missing" >&2; exit 77; }
+  done
+  display=$((RANDOM % 400 + 500))
+  Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null' EXIT
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
 
 log=$(mktemp)
-splash=() building=()
+splash=() building=() hello=()
 for _ in $(seq "$runs"); do
+  if [ -n "$baseline" ]; then
+    start=$(date +%s%3N)
+    shown=$("$baseline" 2>/dev/null | awk '/^shown-at-ms/ { print $2 }')
+    [ -n "$shown" ] && hello+=("$((shown - start))")
+  fi
   : >"$log"
   start=$(date +%s%3N)
   (cd "$(dirname "$client")" &&
@@ -40,3 +51,6 @@ rm -f "$log"
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 printf 'start-to-splash-ms %s\ntick-to-main-window-ms %s\n' "$(median "${splash[@]}")" \
   "$(median "${building[@]}")"
+if [ "${#hello[@]}" -gt 0 ]; then
+  printf 'baseline-start-to-shown-ms %s\n' "$(median "${hello[@]}")"
+fi
