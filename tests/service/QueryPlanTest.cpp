@@ -40,6 +40,9 @@ TEST_F(QueryPlanTest, EveryStatementThatPicksRowsSearchesAnIndex) {
             << listing[0];
     }
 
+    // A picture code: its session is kept and the expired ones swept out.
+    ASSERT_FALSE(Fetch(scriptUrl("zhyzm.php")).empty());
+
     const auto plans = store().QueryPlans();
     for (const auto& [sql, steps] : plans) {
         // Statements without a condition read what they mean to read (the outbox, a count).
@@ -48,6 +51,22 @@ TEST_F(QueryPlanTest, EveryStatementThatPicksRowsSearchesAnIndex) {
         }
         for (const std::string& step : steps) {
             EXPECT_FALSE(step.starts_with("SCAN ")) << sql << "\n  " << step;
+        }
+        // A listing reads only its span of the account's rows, already newest first: the index
+        // bounds the listed time, and nothing is sorted afterwards.
+        const std::size_t between = sql.find(" BETWEEN ");
+        if (between == std::string::npos) {
+            continue;
+        }
+        const std::string column =
+            sql.substr(sql.rfind(' ', between - 1) + 1, between - sql.rfind(' ', between - 1) - 1);
+        const bool bounded = std::any_of(steps.begin(), steps.end(), [&](const std::string& s) {
+            return s.find("USING INDEX") != std::string::npos &&
+                   s.find("account_id=? AND " + column + ">?") != std::string::npos;
+        });
+        EXPECT_TRUE(bounded) << sql;
+        for (const std::string& step : steps) {
+            EXPECT_EQ(step.find("TEMP B-TREE"), std::string::npos) << sql << "\n  " << step;
         }
     }
     // The listings of every kind were among them.
