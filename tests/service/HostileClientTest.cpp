@@ -209,14 +209,14 @@ TEST_F(HostileClientTest, ClientsTricklingTheirHeadersAreCutAtTheDeadlineAndStar
                 socket.Send(c.start);
                 const auto start = std::chrono::steady_clock::now();
                 for (char byte : c.trickle) {
-                    if (!socket.Send(std::string(1, byte))) {
-                        break;
-                    }
+                    // Reads what is answered (the kept-alive connection's first answer) and
+                    // notices the end.
                     socket.Receive(200ms);
-                    if (socket.closedByPeer()) {
+                    if (socket.closedByPeer() || !socket.Send(std::string(1, byte))) {
                         break;
                     }
                 }
+                socket.Receive(1s);
                 // Cut well before the trickle would have ended (20 s).
                 if (socket.closedByPeer() && std::chrono::steady_clock::now() - start < 6s) {
                     cut.fetch_add(1);

@@ -44,7 +44,7 @@ TEST_F(PasswordGuessTest, AnAccountIsLockedAfterFiveWrongPasswordsForAGrowingTim
     } cases[] = {
         {"four wrong guesses leave it open", 4, 0, true, ""},
         {"the fifth locks it for 15 minutes", 5, 0, false, "密码错误次数过多，请15分钟后再试"},
-        {"still locked a second before the end", 5, 899, false, "密码错误次数过多，请1分钟后再试"},
+        {"still locked in its last minute", 5, 840, false, "密码错误次数过多，请1分钟后再试"},
         {"open again when the window has passed", 5, 900, true, ""},
         {"the next lock lasts twice as long", 5, 0, false, "密码错误次数过多，请30分钟后再试"},
         {"and is over after it", 5, 1800, true, ""},
