@@ -41,15 +41,19 @@ std::string RecoverPasswords(ScriptCall& call) {
     while (payment == password) {
         payment = RandomText(kRecoveredPasswordLength, LowerAlphanumeric);
     }
-    const std::string message = "【Velmora】账户 " + account->name + " 的密码已重置。新登录密码：" +
-                                password + "，新支付密码：" + payment +
-                                "。请登录后尽快修改，阅读后请删除本短信。";
+    const auto message = [&account](const std::string& login, const std::string& pay) {
+        return "【Velmora】账户 " + account->name + " 的密码已重置。新登录密码：" + login +
+               "，新支付密码：" + pay + "。请登录后尽快修改，阅读后请删除本短信。";
+    };
+    // The database keeps the message with the passwords masked; only the SMS itself (the
+    // console, the outbox file) carries them.
     if (!call.store().ResetPasswords(account->id, HashSecret(password), HashSecret(payment),
-                                     call.now(), kRecoveryInterval, account->mobile, message)) {
+                                     call.now(), kRecoveryInterval, account->mobile,
+                                     message("********", "********"))) {
         return "一个小时内只能找回一次";
     }
     call.context().passwords.Forget(account->id);
-    call.outbox().Announce(account->mobile, message);
+    call.outbox().Announce(account->mobile, message(password, payment));
     return std::string(SuccessWord);
 }
 

@@ -22,6 +22,10 @@ std::string SendRegistrationCode(ScriptCall& call) {
     if (!IsMobileNumber(mobile)) {
         return "发送失败";
     }
+    // A flood of codes to made-up numbers is stopped across all numbers.
+    if (call.context().smsCodes != nullptr && !call.context().smsCodes->Take(call.now())) {
+        return "验证码发送过于频繁,请稍后再试";
+    }
     const std::string code = RandomText(6, Digits);
     const std::string message =
         "【Velmora】您的注册验证码为 " + code + "，三分钟内有效，请勿告诉他人。";

@@ -12,7 +12,9 @@ namespace velmora::service {
 // One call of a script: its checked fields and the service around it.
 class ScriptCall {
 public:
-    ScriptCall(ServiceContext& context, std::vector<std::string> fields, std::string session);
+    // `client`: the address the request came from (wrong password guesses are counted by it).
+    ScriptCall(ServiceContext& context, std::vector<std::string> fields, std::string session,
+               std::string client = {});
 
     // Field `number` (from 1, the first after "zb_"), UTF-8.
     const std::string& field(std::size_t number) const { return fields_.at(number - 1); }
@@ -24,9 +26,11 @@ public:
     // The account named by field 1 when field 2 is its login password; none otherwise (an
     // unknown name and a wrong password look the same to the caller). A password accepted a
     // short while ago is checked against its kept digest (PasswordCache), any other by the slow
-    // hash.
+    // hash; an unknown name pays the slow hash too, so the two take the same time. Throws
+    // GuessesLocked, without checking, while the account or the client address has guessed
+    // wrong too often; every wrong password counts.
     std::optional<Account> Authenticate() const;
-    // Whether `secret` is the account's payment password, checked the same way.
+    // Whether `secret` is the account's payment password, checked (and counted) the same way.
     bool IsPaymentPassword(const Account& account, std::string_view secret) const;
 
     // The first checks of a script that spends the account's credit, in the order their
@@ -46,6 +50,7 @@ private:
     ServiceContext& context_;
     std::vector<std::string> fields_;
     std::string session_;
+    std::string client_;
 };
 
 }  // namespace velmora::service

@@ -15,7 +15,8 @@ void ScriptRegistry::add(std::string name, FieldCounts fieldCounts, ScriptHandle
 }
 
 std::string ScriptRegistry::Dispatch(std::string_view name, std::string_view body,
-                                     ServiceContext& context, std::string session) const {
+                                     ServiceContext& context, std::string session,
+                                     std::string client) const {
     const auto found = scripts_.find(name);
     if (found == scripts_.end()) {
         return std::string(MalformedRequestWord);
@@ -31,8 +32,10 @@ std::string ScriptRegistry::Dispatch(std::string_view name, std::string_view bod
     // Store failures roll back their transaction; the caller sees a plain refusal. The message
     // names the script only, never the fields (they carry passwords).
     try {
-        ScriptCall call(context, request.fields(), std::move(session));
+        ScriptCall call(context, request.fields(), std::move(session), std::move(client));
         return script.handler(call);
+    } catch (const GuessesLocked& locked) {
+        return locked.what();
     } catch (const StoreUnavailable& error) {
         std::cerr << "velmora-service: " << name
                   << " refused, the database is unavailable: " << error.what() << std::endl;

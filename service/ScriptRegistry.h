@@ -44,9 +44,10 @@ public:
     bool has(std::string_view name) const { return scripts_.find(name) != scripts_.end(); }
 
     // Answers one posted body. Never throws: a malformed or wrongly signed body, a wrong field
-    // count and a failing handler all get a refusal word, and nothing has changed.
+    // count and a failing handler all get a refusal word, and nothing has changed. `client` is
+    // the address the body came from.
     std::string Dispatch(std::string_view name, std::string_view body, ServiceContext& context,
-                         std::string session) const;
+                         std::string session, std::string client = {}) const;
 
 private:
     struct Script {

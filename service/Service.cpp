@@ -1,13 +1,17 @@
 #include "Service.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "Answer.h"
+#include "ConnectionGuard.h"
 #include "DemoData.h"
 #include "OutsideSite.h"
 #include "RechargeOrders.h"
@@ -21,8 +25,6 @@
 namespace velmora::service {
 namespace {
 
-// Room for an avatar upload; a larger body is refused by the server before it is read.
-constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
 constexpr const char* kAnswerType = "text/html; charset=gbk";
 constexpr time_t kKeepAliveSeconds = 1;
 
@@ -51,7 +53,6 @@ void Configure(httplib::Server& server) {
     // An idle kept-alive connection holds one of the server's threads until it times out, and
     // stopping waits for it: one second keeps both short (the client reconnects at once).
     server.set_keep_alive_timeout(kKeepAliveSeconds);
-    server.set_payload_max_length(kMaxBodyBytes);
     // Pages and pictures outside the scripts (the payment page, the picture code): a database
     // that cannot be used just now is said so; nothing has changed either way.
     server.set_exception_handler(
@@ -108,6 +109,19 @@ bool Bind(httplib::Server& server, const std::string& host, int wanted, int& bou
     return server.bind_to_port(host, wanted);
 }
 
+// A database file made here is readable by its owner alone (SQLite gives its journal files the
+// file's mode). One that exists is left as it is; one that cannot be made is named by the store.
+const std::string& CreatePrivately(const std::string& path) {
+    if (!path.empty() && path != ":memory:") {
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    return path;
+}
+
 void WaitUntilRunning(const httplib::Server& server) {
     for (int i = 0; i < 500 && !server.is_running(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -119,15 +133,21 @@ void WaitUntilRunning(const httplib::Server& server) {
 Service::Service(ServiceOptions options, std::ostream& console)
     : options_(std::move(options)),
       console_(console),
-      store_(std::make_unique<Store>(options_.database)),
+      store_(std::make_unique<Store>(CreatePrivately(options_.database))),
       outbox_(console, options_.outboxFile),
+      guesses_(options_.guesses),
+      smsCodes_(options_.codes.smsPerMinute),
+      pictureCodes_(options_.codes.picturesPerMinute),
       context_{*store_,
                outbox_,
                clock_,
                passwords_,
                options_.orderCompletionSeconds,
                /*outsideBaseUrl=*/std::string(),
-               options_.maintenanceChannels},
+               options_.maintenanceChannels,
+               &guesses_,
+               &smsCodes_,
+               &pictureCodes_},
       dueWorker_({[this] { CompleteDueOrders(); }, [this] { CompleteDueWithdrawals(); }}),
       scripts_(MakeServer(options_)),
       files_(MakeServer(options_)),
@@ -136,13 +156,19 @@ Service::Service(ServiceOptions options, std::ostream& console)
         SeedDemoData(*store_, clock_);
     }
     RegisterAllScripts(registry_);
-    for (httplib::Server* server : {scripts_.get(), files_.get(), outside_.get()}) {
+    const std::array<httplib::Server*, 3> servers{scripts_.get(), files_.get(), outside_.get()};
+    for (httplib::Server* server : servers) {
         Configure(*server);
+        guards_.push_back(std::make_unique<ConnectionGuard>(options_.listener));
+        guards_.back()->Install(*server);
     }
     MountScripts();
     MountFiles();
     MountOutsideSite(*outside_);
     MountTopUpPages(*outside_, *store_, clock_);
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        guards_[i]->RefuseOtherPosts(*servers[i]);
+    }
 }
 
 Service::~Service() {
@@ -162,8 +188,8 @@ void Service::LogRequest(const std::string& script, const char* what) {
 
 void Service::MountScripts() {
     // Read through a content reader: the plain body path refuses any form-encoded body (which
-    // every client request is) above 8 KiB, too small for an avatar upload. The server's
-    // payload limit still applies.
+    // every client request is) above 8 KiB, too small for an avatar upload, and would not bound
+    // a chunked one.
     scripts_->Post(R"(/([A-Za-z0-9_]+\.php))",
                    [this](const httplib::Request& request, httplib::Response& response,
                           const httplib::ContentReader& content) {
@@ -174,12 +200,12 @@ void Service::MountScripts() {
                        }
                        LogRequest(script, "arrived");
                        std::string body;
-                       content([&body](const char* data, std::size_t size) {
-                           body.append(data, size);
-                           return true;
-                       });
-                       const std::string answer =
-                           registry_.Dispatch(script, body, context_, SessionFromCookie(request));
+                       if (!ConnectionGuard::ReadBody(content, body, response)) {
+                           LogRequest(script, "refused");
+                           return;
+                       }
+                       const std::string answer = registry_.Dispatch(
+                           script, body, context_, SessionFromCookie(request), request.remote_addr);
                        // A slow service (tests): the work is done, the answer comes late.
                        if (const auto delay = options_.answerDelaysMs.find(script);
                            delay != options_.answerDelaysMs.end()) {
@@ -190,6 +216,12 @@ void Service::MountScripts() {
                    });
     // The recovery window's picture code: GET, no fields, a PNG and the cookie of its session.
     scripts_->Get("/zhyzm.php", [this](const httplib::Request&, httplib::Response& response) {
+        if (!pictureCodes_.Take(clock_.now())) {
+            response.status = 503;
+            response.set_header("Retry-After", "60");
+            response.set_content("too many picture codes, try again in a minute", "text/plain");
+            return;
+        }
         const RecoveryPicture picture = IssueRecoveryPicture(context_);
         response.set_header("Set-Cookie", std::string(CaptchaCookie) + "=" + picture.session +
                                               "; Path=/; HttpOnly; SameSite=Lax");
@@ -229,7 +261,11 @@ bool Service::Start(std::string& error) {
         return false;
     }
     for (const auto& entry : ports) {
-        if (!Bind(*entry.server, options_.host, entry.wanted, *entry.bound)) {
+        const bool bound = Bind(*entry.server, options_.host, entry.wanted, *entry.bound);
+        if (bound) {
+            guards_[static_cast<std::size_t>(&entry - ports)]->WidenBacklog(*entry.server);
+        }
+        if (!bound) {
             error = std::string("cannot listen on ") + options_.host + ":" +
                     std::to_string(entry.wanted) + " (" + entry.what + " port)";
             if (entry.wanted > 0 && entry.wanted < 1024) {

@@ -5,9 +5,11 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Clock.h"
 #include "DueWorker.h"
+#include "GuessThrottle.h"
 #include "PasswordCache.h"
 #include "ScriptRegistry.h"
 #include "ServiceOptions.h"
@@ -19,6 +21,8 @@ class Server;
 }
 
 namespace velmora::service {
+
+class ConnectionGuard;
 
 // The stand-in service: three HTTP servers on loopback (the scripts, the avatar files, the
 // outside services) over one store.
@@ -71,9 +75,14 @@ private:
     SmsOutbox outbox_;
     Clock clock_;
     PasswordCache passwords_;
+    GuessThrottle guesses_;
+    CodeRateLimit smsCodes_;
+    CodeRateLimit pictureCodes_;
     ServiceContext context_;
     ScriptRegistry registry_;
     DueWorker dueWorker_;
+    // One a server, outliving it.
+    std::vector<std::unique_ptr<ConnectionGuard>> guards_;
     std::unique_ptr<httplib::Server> scripts_;
     std::unique_ptr<httplib::Server> files_;
     std::unique_ptr<httplib::Server> outside_;

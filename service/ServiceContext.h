@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Clock.h"
+#include "CodeRateLimit.h"
+#include "GuessThrottle.h"
 #include "PasswordCache.h"
 #include "SmsOutbox.h"
 #include "Store.h"
@@ -23,6 +25,11 @@ struct ServiceContext {
     std::int64_t orderCompletionSeconds;
     std::string outsideBaseUrl;  // "http://127.0.0.1:9580/", known once the port is bound
     std::set<std::string, std::less<>> maintenanceChannels;
+    // Wrong password guesses per account and client address; none: never throttled.
+    GuessThrottle* guesses = nullptr;
+    // Codes issued by the whole service; none: unlimited.
+    CodeRateLimit* smsCodes = nullptr;
+    CodeRateLimit* pictureCodes = nullptr;
 };
 
 }  // namespace velmora::service

@@ -48,6 +48,18 @@ bool ReadSeconds(const std::string& text, int& seconds) {
     return true;
 }
 
+// A count from 1 to 1000000.
+bool ReadCount(const std::string& text, int& count) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > 1000000) {
+        return false;
+    }
+    count = value;
+    return true;
+}
+
 // One of the top-up channels the client offers.
 bool IsTopUpChannel(const std::string& text) {
     for (const char* channel : {"kuaijie", "qq", "zhifubao", "weixin", "xinyongka"}) {
@@ -71,7 +83,11 @@ std::string DefaultDatabasePath() {
     }
     const std::filesystem::path folder = base / "velmora";
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    // Made for the service's database alone: its owner's.
+    if (std::filesystem::create_directories(folder, ignored)) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ignored);
+    }
     return (folder / "service.db").string();
 }
 
@@ -93,6 +109,16 @@ std::string ServiceUsage() {
            "  --maintenance-channel CHANNEL\n"
            "                       answer top-ups through CHANNEL (kuaijie, qq, zhifubao,\n"
            "                       weixin, xinyongka) with \"维护\"; may be repeated\n"
+           "  --guess-limit N      wrong passwords an account may send before it is locked\n"
+           "                       (default 5)\n"
+           "  --address-guess-limit N\n"
+           "                       wrong passwords one client address may send (default 20)\n"
+           "  --guess-lock S       the first lock in seconds, doubled for each next one up to\n"
+           "                       a day (default 900)\n"
+           "  --sms-per-minute N   registration SMS codes the service sends in a minute\n"
+           "                       (default 10)\n"
+           "  --pictures-per-minute N\n"
+           "                       recovery picture codes it draws in a minute (default 60)\n"
            "  --tls-cert FILE      serve HTTPS on every port with this certificate (PEM)\n"
            "  --tls-key FILE       and its private key (PEM); the two go together\n";
 }
@@ -141,6 +167,16 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
             if (ok) {
                 options.maintenanceChannels.insert(value);
             }
+        } else if (name == "--guess-limit") {
+            ok = ReadCount(value, options.guesses.perAccount);
+        } else if (name == "--address-guess-limit") {
+            ok = ReadCount(value, options.guesses.perAddress);
+        } else if (name == "--guess-lock") {
+            ok = ReadSeconds(value, options.guesses.lockSeconds) && options.guesses.lockSeconds > 0;
+        } else if (name == "--sms-per-minute") {
+            ok = ReadCount(value, options.codes.smsPerMinute);
+        } else if (name == "--pictures-per-minute") {
+            ok = ReadCount(value, options.codes.picturesPerMinute);
         } else if (name == "--outbox") {
             options.outboxFile = value;
         } else if (name == "--tls-cert") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -7,6 +9,37 @@
 #include <vector>
 
 namespace velmora::service {
+
+// What one listener allows a connection.
+struct ListenerLimits {
+    // The largest request body (room for an avatar upload), chunked or not.
+    std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    // The request line and headers must have arrived this long after the connection was taken
+    // (or after the previous answer on a kept-alive one).
+    std::chrono::milliseconds headDeadline{10000};
+    // The whole request, its body included, must have arrived this long after it began.
+    std::chrono::milliseconds requestDeadline{30000};
+    // Threads serving connections; a slow connection holds one until its deadline.
+    int threads = 64;
+    // Connections the kernel keeps waiting to be taken.
+    int backlog = 512;
+};
+
+// Wrong password guesses allowed before further guesses are refused unchecked, and for how
+// long: the first lock lasts `lockSeconds`, each further one twice the one before (a day at
+// most). Counted per account (login and payment passwords apart) and per client address.
+struct GuessLimits {
+    int perAccount = 5;
+    int perAddress = 20;
+    int lockSeconds = 900;
+};
+
+// Codes issued by the whole service in one minute: registration SMS codes (`zcyzm.php`) and
+// recovery picture codes (`zhyzm.php`).
+struct CodeLimits {
+    int smsPerMinute = 10;
+    int picturesPerMinute = 60;
+};
 
 // How the service runs. A port of 0 takes any free port (tests, a second copy).
 struct ServiceOptions {
@@ -37,6 +70,10 @@ struct ServiceOptions {
     std::string tlsCertificate;
     std::string tlsKey;
 
+    ListenerLimits listener;
+    GuessLimits guesses;
+    CodeLimits codes;
+
     bool tls() const { return !tlsCertificate.empty(); }
 };
 
@@ -45,7 +82,9 @@ struct ServiceOptions {
 std::string DefaultDatabasePath();
 
 // Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay,
-// --log-requests, --complete-after, --maintenance-channel, --tls-cert, --tls-key. On a bad
+// --log-requests, --complete-after, --maintenance-channel, --guess-limit,
+// --address-guess-limit, --guess-lock, --sms-per-minute, --pictures-per-minute, --tls-cert,
+// --tls-key. On a bad
 // argument `error` says why and no options are returned; --help gives no options and no error.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
                                                   std::string& error);

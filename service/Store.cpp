@@ -440,6 +440,9 @@ bool Store::IssueSmsCode(std::string_view mobile, std::string_view code, std::in
                          std::int64_t interval, std::int64_t lifetime, std::string_view message) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
+    // Rows whose code has expired and whose interval has passed limit nothing any more.
+    SqliteStatement purge(db_, "DELETE FROM sms_codes WHERE expires_at < ? AND sent_at <= ?");
+    purge.bind(1, now).bind(2, now - interval).execute();
     SqliteStatement query(db_, "SELECT sent_at FROM sms_codes WHERE mobile = ?");
     query.bind(1, mobile);
     if (query.step() && now - query.integer(0) < interval) {

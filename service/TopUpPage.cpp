@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "ConnectionGuard.h"
 #include "Money.h"
 #include "PasswordHash.h"
 
@@ -81,30 +82,31 @@ void MountTopUpPages(httplib::Server& server, Store& store, Clock& clock) {
                  "\"><button type=\"submit\" name=\"pay\" value=\"1\">确认支付</button></form>\n"
                  "<p>确认后,金额计入账户资金;请在客户端刷新账户查看。</p>\n");
     });
-    server.Post(kPagePattern, [&store, &clock](const httplib::Request& request,
-                                               httplib::Response& response) {
-        TopUp topUp;
-        switch (store.ConfirmTopUp(request.matches[1].str(), Sha256Hex(request.matches[2].str()),
-                                   clock.now(), topUp)) {
-            case Store::TopUpConfirmation::Confirmed:
-                Send(response, 200, "支付成功",
-                     Details(topUp) + "<p>支付成功,已计入账户资金。请在客户端刷新账户。</p>\n");
-                return;
-            case Store::TopUpConfirmation::AlreadyPaid:
-                Send(response, 200, "该订单已支付",
-                     Details(topUp) + "<p>该订单已支付,请勿重复支付。</p>\n");
-                return;
-            case Store::TopUpConfirmation::Refused:
-                SendInvalid(response);
-                return;
-        }
-    });
+    ConnectionGuard::PostWithBody(
+        server, kPagePattern,
+        [&store, &clock](const httplib::Request& request, httplib::Response& response) {
+            TopUp topUp;
+            switch (store.ConfirmTopUp(request.matches[1].str(),
+                                       Sha256Hex(request.matches[2].str()), clock.now(), topUp)) {
+                case Store::TopUpConfirmation::Confirmed:
+                    Send(response, 200, "支付成功",
+                         Details(topUp) + "<p>支付成功,已计入账户资金。请在客户端刷新账户。</p>\n");
+                    return;
+                case Store::TopUpConfirmation::AlreadyPaid:
+                    Send(response, 200, "该订单已支付",
+                         Details(topUp) + "<p>该订单已支付,请勿重复支付。</p>\n");
+                    return;
+                case Store::TopUpConfirmation::Refused:
+                    SendInvalid(response);
+                    return;
+            }
+        });
     // Anything else under /pay/ (no token, a token of the wrong shape) is the same dead link.
     const auto invalid = [](const httplib::Request&, httplib::Response& response) {
         SendInvalid(response);
     };
     server.Get(R"(/pay(/.*)?)", invalid);
-    server.Post(R"(/pay(/.*)?)", invalid);
+    ConnectionGuard::PostWithBody(server, R"(/pay(/.*)?)", invalid);
 }
 
 }  // namespace velmora::service

@@ -30,6 +30,11 @@ void PrintDemoAccounts(Service& service) {
     }
 }
 
+// Whether `host` is a loopback address (or a name for one).
+bool IsLoopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host == "[::1]" || host.starts_with("127.");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +65,11 @@ int main(int argc, char** argv) {
                   << "  scripts          " << base << service.port() << "/\n"
                   << "  avatar files     " << base << service.filePort() << "/\n"
                   << "  outside services " << base << service.outsidePort() << "/\n";
+        if (!options->tls() && !IsLoopback(options->host)) {
+            std::cerr << "velmora-service: warning: listening on " << options->host
+                      << " beyond this machine over plain HTTP: passwords cross the network in "
+                         "the clear; give --tls-cert and --tls-key, or --host 127.0.0.1\n";
+        }
         PrintDemoAccounts(service);
         std::cout << "SMS messages are printed here"
                   << (options->outboxFile.empty() ? "" : " and appended to " + options->outboxFile)

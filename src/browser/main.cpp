@@ -3,14 +3,21 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "browser/BrowserRules.h"
 #include "browser/ToolBrowserWindow.h"
 
 int main(int argc, char* argv[]) {
-    // The engine's sandbox cannot start for root (a container, a CI machine); everywhere else it
-    // stays on.
+    // The engine's sandbox stays on. Chromium refuses to start it for root (a container, a CI
+    // machine), and the browser would not start at all: there, and only there, it runs without
+    // it and says so once. Running the client as a normal user keeps it on.
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fputs(
+            "velmora-browser: running as root, so the web engine's sandbox is off (it cannot "
+            "start for root); run the client as a normal user to keep pages sandboxed\n",
+            stderr);
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

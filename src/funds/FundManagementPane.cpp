@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <string_view>
+
 #include "funds/AmountRules.h"
 #include "funds/CreditTransferPane.h"
 #include "funds/QrPaymentWindow.h"
@@ -56,6 +58,26 @@ const Tab kTabs[3] = {
 
 QImage StateImage(const char* file) {
     return QImage(ProgramFile(QString::fromLatin1(file)));
+}
+
+// A wallet's payment link: a scheme (a letter, then letters, digits, "+", "-" or "."), "://" and
+// some text. WeChat's are "weixin://wxpay/bizpayurl?pr=…", others use their own schemes; the
+// whole answer, separators included, is what the code must hold.
+bool IsPaymentLink(std::string_view text) {
+    const std::size_t separator = text.find("://");
+    if (separator == std::string_view::npos || separator == 0 || separator + 3 >= text.size()) {
+        return false;
+    }
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(text[0])) {
+        return false;
+    }
+    for (const char c : text.substr(1, separator - 1)) {
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -233,7 +255,7 @@ void FundManagementPane::RequestTopUp() {
             prompter.SystemMessage(QString::fromStdString(answer->text()), QStringLiteral("提示"),
                                    SystemIcon::Information);
         }
-    } else if (!answer->text().starts_with("http://") && !answer->text().starts_with("https://")) {
+    } else if (!IsPaymentLink(answer->text())) {
         // No payment link: a refusal in the service's words, never drawn as a code to scan.
         prompter.SystemMessage(QString::fromStdString(answer->text()), QStringLiteral("提示"),
                                SystemIcon::Error);

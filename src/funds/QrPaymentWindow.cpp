@@ -1,10 +1,13 @@
 #include "funds/QrPaymentWindow.h"
 
+#include <qrencode.h>
+
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
-#include <QUrl>
 
-#include "protocol/Transport.h"
+#include <memory>
+
 #include "shell/ClientContext.h"
 #include "shell/MainWindow.h"
 #include "ui/Artwork.h"
@@ -23,13 +26,44 @@ QPointer<QrPaymentWindow>& Shown() {
 }
 
 const QString kYaHei = QStringLiteral("微软雅黑");
+// The code is drawn as large as the outside QR pages draw theirs, then scaled into its frame.
+constexpr int kCodePixels = 300;
+constexpr int kQuietModules = 4;
+
+struct QrCodeDeleter {
+    void operator()(QRcode* code) const { QRcode_free(code); }
+};
 
 }  // namespace
 
-std::string QrPaymentWindow::QrImageUrl(const std::string& outsideUrl, const QString& link) {
-    // Encoded, so that the link's own "&" and "=" stay the link's.
-    return outsideUrl +
-           "share/qrcode?w=300&h=300&url=" + QUrl::toPercentEncoding(link).toStdString();
+QImage QrPaymentWindow::DrawCode(const QString& link, int size) {
+    const QByteArray bytes = link.toUtf8();
+    if (bytes.isEmpty() || size <= 0) {
+        return {};
+    }
+    const std::unique_ptr<QRcode, QrCodeDeleter> code(QRcode_encodeData(
+        static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()),
+        0, QR_ECLEVEL_M));
+    if (!code) {
+        return {};
+    }
+    const int modules = code->width + 2 * kQuietModules;
+    const int scale = size / modules;
+    if (scale < 1) {
+        return {};
+    }
+    const int offset = (size - modules * scale) / 2 + kQuietModules * scale;
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < code->width; ++y) {
+        for (int x = 0; x < code->width; ++x) {
+            if ((code->data[y * code->width + x] & 1) != 0) {
+                painter.fillRect(offset + x * scale, offset + y * scale, scale, scale, Qt::black);
+            }
+        }
+    }
+    return image;
 }
 
 QrPaymentWindow* QrPaymentWindow::Current() {
@@ -44,15 +78,8 @@ QrPaymentWindow* QrPaymentWindow::Show(ClientContext& context, const QString& li
     QWidget* main = context.panes.mainWindow;
     auto* layer = new QrPaymentWindow(main, title, amount);
     Shown() = layer;
-    HttpRequest request;
-    request.url = QrImageUrl(context.endpoints.OutsideUrl, link);
-    QPointer<QrPaymentWindow> alive(layer);
-    const std::string bytes = context.transport.HttpTransport(request);
-    if (!alive) {
-        return nullptr;
-    }
-    // An unreachable service leaves the code empty; the window shows all the same.
-    layer->code_->setImage(QByteArray::fromStdString(bytes));
+    // A link too long for any code leaves the code empty; the window shows all the same.
+    layer->code_->setPixmap(QPixmap::fromImage(DrawCode(link, kCodePixels)));
     layer->show();
     layer->raise();
     return layer;

@@ -15,15 +15,17 @@ struct ClientContext;
 class QrPaymentWindow : public QWidget {
     Q_OBJECT
 public:
-    // Builds the layer over the main window, fetches the code of `link` from the outside QR
-    // service (the link percent-encoded as its "url" value) and shows it.
+    // Builds the layer over the main window with the code of `link`, drawn here (the link
+    // confirms the payment by itself, so it leaves the machine only to the payer's phone), and
+    // shows it.
     static QrPaymentWindow* Show(ClientContext& context, const QString& link, const QString& title,
                                  const QString& amount);
     // The layer shown now, or null.
     static QrPaymentWindow* Current();
 
-    // The address the code is fetched from.
-    static std::string QrImageUrl(const std::string& outsideUrl, const QString& link);
+    // The QR code of `link` (its UTF-8 bytes), `size` pixels square: black modules on white
+    // with a quiet zone of four modules, centred; a null image when the link does not fit a code.
+    static QImage DrawCode(const QString& link, int size);
 
     SkinLabel* titleLabel() const { return title_; }
     SkinLabel* amountLabel() const { return amount_; }

@@ -203,6 +203,13 @@ bool Prepare(Lease& handle, const TransportTimeouts& timeouts, const std::string
     return true;
 }
 
+// Redirects go to the same scheme or a stronger one: an exchange that began over https never
+// follows a redirect to http, which would resend its body (passwords) in the clear.
+void LimitRedirects(CURL* handle, std::string_view url) {
+    const bool secure = url.size() >= 6 && AsciiLower(url.substr(0, 6)) == "https:";
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+}
+
 // Runs the prepared exchange. Any failure (no connection, a dropped or stalled transfer, an
 // HTTP error status, a cancel) gives the empty result: a partly read answer is never handed on.
 bool Perform(CURL* handle) {
@@ -285,6 +292,7 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string
     CURL* h = handle.get();
     // The connection always goes to the lower-case host; the Referer keeps the caller's spelling.
     curl_easy_setopt(h, CURLOPT_URL, address->target.c_str());
+    LimitRedirects(h, address->target);
 
     std::string proxy = request.proxy;
     proxy.erase(std::remove(proxy.begin(), proxy.end(), ' '), proxy.end());
@@ -329,6 +337,7 @@ std::string CurlTransport::FetchUrl(const std::string& url, const CancelFlag* ca
     }
     CURL* h = handle.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    LimitRedirects(h, url);
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);

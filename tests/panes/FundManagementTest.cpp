@@ -3,9 +3,14 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
@@ -114,6 +119,16 @@ TEST_F(FundManagementTest, TopUpAnswersByChannel) {
         {"zhifubao", "88.888", "http://pay.example/confirm?no=7#<>#x", nullptr, false, true},
         {"xinyongka", "100", "信用卡支付暂未开通", "信用卡支付暂未开通", false, false},
         {"weixin", "100", "", "网络原因导致数据传输失败,请检查网络并在稍后重试", false, false},
+        // Wallets' own schemes are links to draw, separators and all.
+        {"weixin", "100", "weixin://wxpay/bizpayurl?pr=AbC123x", nullptr, false, true},
+        {"qq", "100", "mqqapi://forward/url?src_type=web&url=x#<>#y", nullptr, false, true},
+        {"zhifubao", "100", "alipays://platformapi/startapp?appId=1", nullptr, false, true},
+        {"weixin", "100", "登录失败", "登录失败", false, false},
+        {"weixin", "100", "weixin://", "weixin://", false, false},
+        {"weixin", "100", "://wxpay/x", "://wxpay/x", false, false},
+        {"weixin", "100", "1weixin://wxpay/x", "1weixin://wxpay/x", false, false},
+        {"weixin", "100", "支付://wxpay/x", "支付://wxpay/x", false, false},
+        {"weixin", "100", "失败 http://x", "失败 http://x", false, false},
         // A wallet answer that is no link is a refusal, never a code to scan.
         {"weixin", "60000", "单笔充值金额不能大于50000元", "单笔充值金额不能大于50000元", false,
          false},
@@ -153,21 +168,34 @@ TEST_F(FundManagementTest, TopUpAnswersByChannel) {
     EXPECT_EQ(fund().amountBox()->value(), "60000");
 }
 
+// What zbarimg reads in `image`; none when zbarimg is not installed.
+std::optional<std::string> ReadQrCode(const QImage& image) {
+    if (!QFile::exists(QStringLiteral("/usr/bin/zbarimg"))) {
+        return std::nullopt;
+    }
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("code.png"));
+    image.save(file, "PNG");
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/zbarimg"),
+                 {QStringLiteral("-q"), QStringLiteral("--raw"), file});
+    reader.waitForFinished(10000);
+    QByteArray text = reader.readAllStandardOutput();
+    if (text.endsWith('\n')) {
+        text.chop(1);
+    }
+    return text.toStdString();
+}
+
 TEST_F(FundManagementTest, TheQrLayerShowsTheCodeOfTheWholeLinkOverTheWindow) {
     LogIn();
     const std::string link = "http://pay.example/confirm?no=7&t=ab#<>#x";
     transport.setAnswer("jiakuan.php", link);
-    QImage png(40, 40, QImage::Format_RGB32);
-    png.fill(Qt::black);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    png.save(&buffer, "PNG");
-    transport.answerBytes("qrcode", bytes.toStdString());
     fund().ChooseChannel("zhifubao");
     fund().payButton()->setEnabled(true);
     fund().noticeBox()->setChecked(true);
     fund().amountBox()->setValue("20");
+    const std::size_t exchanges = transport.exchanges().size();
     fund().RequestTopUp();
 
     QrPaymentWindow* layer = QrPaymentWindow::Current();
@@ -176,16 +204,38 @@ TEST_F(FundManagementTest, TheQrLayerShowsTheCodeOfTheWholeLinkOverTheWindow) {
     EXPECT_EQ(layer->geometry(), QRect(0, 0, 902, 641));
     EXPECT_EQ(layer->titleLabel()->text(), QStringLiteral("手机支付宝扫码支付"));
     EXPECT_EQ(layer->amountLabel()->text(), QStringLiteral("20元"));
-    EXPECT_EQ(layer->code()->pixmap().size(), QSize(40, 40));
-    const auto fetches = transport.exchangesWith("qrcode");
-    ASSERT_EQ(fetches.size(), 1u);
-    EXPECT_EQ(fetches[0].url,
-              "http://127.0.0.1:9580/share/qrcode?w=300&h=300&url="
-              "http%3A%2F%2Fpay.example%2Fconfirm%3Fno%3D7%26t%3Dab%23%3C%3E%23x");
+    // Drawn here, as large as the outside QR pages drew it, into the same frame; the link went
+    // nowhere but in the top-up's own answer.
+    EXPECT_EQ(layer->code()->geometry(), QRect(18, 16, 218, 218));
+    EXPECT_EQ(layer->code()->pixmap().size(), QSize(300, 300));
+    EXPECT_EQ(transport.exchanges().size(), exchanges + 1);
+    EXPECT_TRUE(transport.fetches().empty());
+    if (const auto text = ReadQrCode(layer->code()->pixmap().toImage())) {
+        EXPECT_EQ(*text, link);
+    }
     QPointer<QrPaymentWindow> alive(layer);
     QTest::mouseClick(layer->closeButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
+}
+
+TEST_F(FundManagementTest, QrCodesReadBackAsTheirLinks) {
+    if (!ReadQrCode(QImage(8, 8, QImage::Format_RGB32))) {
+        GTEST_SKIP() << "zbarimg is not installed";
+    }
+    const std::string longLink = "https://pay.example/p/" + std::string(600, 'k');
+    for (const std::string& link :
+         {std::string("weixin://wxpay/bizpayurl?pr=AbC123x"),
+          std::string(
+              "http://127.0.0.1:9580/pay/2024010112345678/0123456789abcdef0123456789abcdef"),
+          std::string("mqqapi://forward/url?a=1&b=2#<>#y"), longLink}) {
+        SCOPED_TRACE(link);
+        const QImage code = QrPaymentWindow::DrawCode(QString::fromStdString(link), 300);
+        ASSERT_EQ(code.size(), QSize(300, 300));
+        EXPECT_EQ(ReadQrCode(code).value_or(""), link);
+    }
+    // A link no code can hold gives no picture rather than a wrong one.
+    EXPECT_TRUE(QrPaymentWindow::DrawCode(QString(3000, QChar('x')), 300).isNull());
 }
 
 TEST_F(FundManagementTest, WithdrawalChecksComeInOrder) {

@@ -102,6 +102,30 @@ TEST(DatabaseStartTest, ADatabaseItCannotUseIsNamedInOneLineAndStopsTheStart) {
     }
 }
 
+TEST(DatabaseStartTest, ANewDatabaseIsReadableByItsOwnerAlone) {
+    const Scratch scratch;
+    const fs::path file = scratch.path() / "service.db";
+    ServiceOptions options;
+    options.database = file.string();
+    std::ostringstream console;
+    {
+        Service service(options, console);
+        ASSERT_TRUE(service.store().FindAccount("zhuanye01"));
+        for (const fs::path& made : {file, fs::path(file.string() + "-wal")}) {
+            SCOPED_TRACE(made.string());
+            struct stat status {};
+            ASSERT_EQ(stat(made.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, 0600u);
+        }
+    }
+    // A file that was there keeps its mode.
+    chmod(file.c_str(), 0640);
+    { Service again(options, console); }
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
 class FullDiskTest : public ServiceTest {
 protected:
     // The account's balances as its kept records explain them from `start` (transfers, orders

@@ -27,6 +27,11 @@ TEST(OptionsTest, DefaultsAreLoopbackAndTheFixedPorts) {
     EXPECT_TRUE(options->completeOrdersInBackground);
     EXPECT_TRUE(options->maintenanceChannels.empty());
     EXPECT_FALSE(options->tls());
+    EXPECT_EQ(options->guesses.perAccount, 5);
+    EXPECT_EQ(options->guesses.perAddress, 20);
+    EXPECT_EQ(options->guesses.lockSeconds, 900);
+    EXPECT_EQ(options->codes.smsPerMinute, 10);
+    EXPECT_EQ(options->codes.picturesPerMinute, 60);
 }
 
 TEST(OptionsTest, EveryOptionIsRead) {
@@ -55,6 +60,16 @@ TEST(OptionsTest, EveryOptionIsRead) {
                                                          "weixin",
                                                          "--maintenance-channel",
                                                          "kuaijie",
+                                                         "--guess-limit",
+                                                         "3",
+                                                         "--address-guess-limit",
+                                                         "40",
+                                                         "--guess-lock",
+                                                         "60",
+                                                         "--sms-per-minute",
+                                                         "2",
+                                                         "--pictures-per-minute",
+                                                         "7",
                                                          "--tls-cert",
                                                          "/tmp/service.crt",
                                                          "--tls-key",
@@ -77,6 +92,11 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options->tlsCertificate, "/tmp/service.crt");
     EXPECT_EQ(options->tlsKey, "/tmp/service.key");
     EXPECT_TRUE(options->tls());
+    EXPECT_EQ(options->guesses.perAccount, 3);
+    EXPECT_EQ(options->guesses.perAddress, 40);
+    EXPECT_EQ(options->guesses.lockSeconds, 60);
+    EXPECT_EQ(options->codes.smsPerMinute, 2);
+    EXPECT_EQ(options->codes.picturesPerMinute, 7);
 }
 
 TEST(OptionsTest, BadArgumentsAreNamed) {
@@ -103,6 +123,13 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {"--tls-key", "/tmp/service.key"},   // without its certificate
         {"--tls-cert", "", "--tls-key", "/tmp/service.key"},
         {"--tls-cert"},
+        {"--guess-limit", "0"},
+        {"--guess-limit", "five"},
+        {"--address-guess-limit", "-3"},
+        {"--guess-lock", "0"},
+        {"--guess-lock", "86401"},
+        {"--sms-per-minute", "0"},
+        {"--pictures-per-minute", ""},
     };
     for (const auto& arguments : cases) {
         std::string error;
@@ -121,6 +148,9 @@ TEST(OptionsTest, DefaultDatabaseLivesInTheDataFolder) {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     EXPECT_EQ(DefaultDatabasePath(), folder + "/velmora/service.db");
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/velmora"));
+    // Made for the database alone.
+    EXPECT_EQ(std::filesystem::status(folder + "/velmora").permissions(),
+              std::filesystem::perms::owner_all);
     std::filesystem::remove_all(folder);
     if (saved != nullptr) {
         setenv("XDG_DATA_HOME", savedValue.c_str(), 1);

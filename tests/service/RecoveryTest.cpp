@@ -47,6 +47,26 @@ TEST_F(RecoveryTest, RightCodeSetsNewPasswordsAndSendsThem) {
     EXPECT_TRUE(CanLogIn("zhuanye01", match[1].str()));
     EXPECT_TRUE(PaymentPasswordIs("zhuanye01", match[2].str()));
     EXPECT_NE(console_.str().find(match[1].str()), std::string::npos);
+    // The database keeps the message, the passwords masked.
+    ASSERT_FALSE(store().Outbox().empty());
+    const std::string kept = store().Outbox().back().text;
+    EXPECT_NE(kept.find("新登录密码：********，新支付密码：********"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find(match[1].str()), std::string::npos);
+    EXPECT_EQ(kept.find(match[2].str()), std::string::npos);
+}
+
+TEST_F(RecoveryTest, PictureCodesAreLimitedAcrossAllSessions) {
+    ServiceOptions options = TestOptions();
+    options.codes.picturesPerMinute = 3;
+    Restart(options);
+    const auto fetched = [this] { return PngSize(Fetch(scriptUrl("zhyzm.php"))).first == 114; };
+    // Every picture opens a new session, so only a limit over all of them holds.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(fetched()) << i;
+    }
+    EXPECT_FALSE(fetched());
+    service().clock().advance(60);
+    EXPECT_TRUE(fetched());
 }
 
 TEST_F(RecoveryTest, CodeIsCheckedAgainstTheCookiesSessionAndServesOneAttempt) {

@@ -47,6 +47,19 @@ TEST_F(RegistrationTest, CodeGoesToTheOutboxTheConsoleAndTheOutboxFile) {
     EXPECT_NE(written.find(code), std::string::npos);
 }
 
+TEST_F(RegistrationTest, CodesAreLimitedAcrossAllNumbers) {
+    ServiceOptions options = TestOptions();
+    options.codes.smsPerMinute = 3;
+    Restart(options);
+    for (const char* mobile : {"13600000001", "13600000002", "13600000003"}) {
+        RequestCode(mobile);
+    }
+    EXPECT_EQ(Call("zcyzm.php", {"13600000004"}).answer.text(), "验证码发送过于频繁,请稍后再试");
+    EXPECT_EQ(LastSms("13600000004"), "");
+    service().clock().advance(60);
+    EXPECT_EQ(RequestCode("13600000004").size(), 6u);
+}
+
 TEST_F(RegistrationTest, OneCodePerMobileEveryThreeMinutes) {
     service().clock().freeze();  // 179 seconds must stay short of the three minutes
     RequestCode();

@@ -32,7 +32,20 @@ ServiceOptions ServiceTest::TestOptions() const {
     options.database = ":memory:";
     options.outboxFile = outboxFile_;
     options.completeOrdersInBackground = false;
+    // Tests of other things send wrong passwords and ask for codes freely; the throttles have
+    // tests of their own.
+    options.guesses.perAccount = 1000000;
+    options.guesses.perAddress = 1000000;
+    options.codes.smsPerMinute = 1000000;
+    options.codes.picturesPerMinute = 1000000;
     return options;
+}
+
+void ServiceTest::Restart(const ServiceOptions& options) {
+    service_.reset();
+    service_ = std::make_unique<Service>(options, console_);
+    std::string error;
+    ASSERT_TRUE(service_->Start(error)) << error;
 }
 
 void ServiceTest::TearDown() {
@@ -128,10 +141,13 @@ Account ServiceTest::AccountNamed(const std::string& name) {
 }
 
 std::string ServiceTest::LastSms(const std::string& mobile) {
+    // The messages as sent, from the outbox file: the database keeps passwords masked.
+    std::ifstream file(outboxFile_);
+    std::string line;
     std::string text;
-    for (const OutboxMessage& message : store().Outbox()) {
-        if (message.mobile == mobile) {
-            text = message.text;
+    while (std::getline(file, line)) {
+        if (line.starts_with(mobile + "\t")) {
+            text = line.substr(mobile.size() + 1);
         }
     }
     return text;

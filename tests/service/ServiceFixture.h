@@ -29,6 +29,9 @@ protected:
     // Service::CompleteDueOrders after moving the clock).
     ServiceOptions TestOptions() const;
 
+    // Stops the test's service and starts one with `options` on a fresh database.
+    void Restart(const ServiceOptions& options);
+
     std::string scriptUrl(const std::string& script) const;
     std::string fileUrl(const std::string& file) const;
     std::string outsideUrl(const std::string& path) const;
@@ -58,7 +61,7 @@ protected:
     // The account as the store holds it now (an empty account when there is none).
     Account AccountNamed(const std::string& name);
 
-    // The newest outbox message to a mobile; empty without one.
+    // The newest SMS sent to a mobile (from the outbox file); empty without one.
     std::string LastSms(const std::string& mobile);
 
     // Moves the service clock forward to the next `hour`:30 local time.

@@ -116,6 +116,14 @@ int ServiceProcess::Stop(std::chrono::seconds timeout) {
     return Wait(timeout);
 }
 
+void ServiceProcess::Kill() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
 int ServiceProcess::Wait(std::chrono::seconds timeout) {
     if (pid_ <= 0) {
         return -1;

@@ -27,6 +27,8 @@ public:
     // Stops the program as Ctrl+C would and waits for it: its exit code (-1 when it did not end
     // by itself in time and was killed, or ended by a signal).
     int Stop(std::chrono::seconds timeout = std::chrono::seconds(20));
+    // Kills the program at once (SIGKILL), as a crash would, and reaps it.
+    void Kill();
     // Waits for the program to end by itself: its exit code (-1 as for Stop).
     int Wait(std::chrono::seconds timeout);
 
