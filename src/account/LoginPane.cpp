@@ -232,6 +232,10 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
         box->clearFocus();
         box->clearToHint();
     }
+    // The keys go on in the pane now shown, from its first control.
+    if (panes.mainWindow != nullptr) {
+        FocusFirstControl(NavigationPane(context(), 1));
+    }
 }
 
 void LoginPane::ShowAvatars() {
