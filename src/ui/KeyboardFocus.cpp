@@ -16,6 +16,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <map>
 
 #include "ui/InputHold.h"
 #include "ui/SkinHost.h"
@@ -148,22 +149,32 @@ void VisualOrder(std::vector<QWidget*> pieces, std::vector<QWidget*>& out) {
     }
 }
 
-// Appends `root`'s stops in visual order; returns whether it holds any.
+// Appends `root`'s stops in visual order (and `keep`, where the focus is now). Only the children
+// that hold a stop take part in the order, so a decoration that spans a pane (a rule, a frame)
+// does not join its columns.
 void CollectStops(const QWidget* root, std::vector<QWidget*>& out, const QWidget* keep) {
     std::vector<QWidget*> pieces;
+    std::map<QWidget*, std::vector<QWidget*>> inner;
     for (QObject* object : root->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (child != nullptr && !child->isWindow() && child->isVisible()) {
+        if (child == nullptr || child->isWindow() || !child->isVisible()) {
+            continue;
+        }
+        std::vector<QWidget*> stops;
+        if (IsTabStop(child) || child == keep) {
+            stops.push_back(child);
+        }
+        CollectStops(child, stops, keep);
+        if (!stops.empty()) {
             pieces.push_back(child);
+            inner[child] = std::move(stops);
         }
     }
     std::vector<QWidget*> ordered;
     VisualOrder(std::move(pieces), ordered);
     for (QWidget* child : ordered) {
-        if (IsTabStop(child) || child == keep) {
-            out.push_back(child);
-        }
-        CollectStops(child, out, keep);
+        const std::vector<QWidget*>& stops = inner[child];
+        out.insert(out.end(), stops.begin(), stops.end());
     }
 }
 
