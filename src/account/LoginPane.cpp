@@ -19,6 +19,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/InputHold.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -87,8 +88,9 @@ LoginPane::LoginPane(ClientContext& context, QWidget* parent, const QRect& geome
     new SkinImage(this, QRect(600, 96, 260, 260),
                   RenderArtwork(QStringLiteral(":/client/account/login_art.svg"), QSize(260, 260)));
 
+    // Tab moves between the two boxes only, in either direction.
+    SetTabCycle({userNameBox(), passwordBox()});
     for (HintEdit* box : {userNameBox(), passwordBox()}) {
-        box->installEventFilter(this);
         connect(box, &QLineEdit::returnPressed, smallButton_, &QPushButton::click);
     }
     host_->onClick([this](SkinControl& control) { OnClick(control); });
@@ -105,19 +107,6 @@ HintEdit* LoginPane::passwordBox() const {
 void LoginPane::SetUserName(const QString& name) {
     userNameBox()->setValue(name);
     userNameBox()->setCursorPosition(static_cast<int>(name.size()));
-}
-
-bool LoginPane::eventFilter(QObject* watched, QEvent* event) {
-    // Tab moves between the two boxes only, in either direction.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            HintEdit* other = watched == userNameBox() ? passwordBox() : userNameBox();
-            other->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return Pane::eventFilter(watched, event);
 }
 
 void LoginPane::OnClick(const SkinControl& control) {
@@ -242,6 +231,10 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
     for (HintEdit* box : {userNameBox(), passwordBox()}) {
         box->clearFocus();
         box->clearToHint();
+    }
+    // The keys go on in the pane now shown, from its first control.
+    if (panes.mainWindow != nullptr) {
+        FocusFirstControl(NavigationPane(context(), 1));
     }
 }
 

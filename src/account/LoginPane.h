@@ -40,9 +40,6 @@ public:
     SkinLinkLabel* registerLink() const { return registerLink_; }
     SkinLinkLabel* recoveryLink() const { return recoveryLink_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void OnClick(const SkinControl& control);
     void SetButtonsEnabled(bool enabled);

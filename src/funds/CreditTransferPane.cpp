@@ -77,6 +77,9 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
     new SkinImage(this, QRect(19, 248, 20, 13), mark);
 
     host->onClick([this](SkinControl& control) { OnClick(control); });
+    // Enter in an amount box presses its own button.
+    connect(in_, &QLineEdit::returnPressed, inButton_, &SkinControl::activate);
+    connect(out_, &QLineEdit::returnPressed, outButton_, &SkinControl::activate);
     SetSessionState(true);
 }
 

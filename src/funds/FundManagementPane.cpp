@@ -14,6 +14,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/ProgramFiles.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinHost.h"
@@ -143,6 +144,10 @@ FundManagementPane::FundManagementPane(ClientContext& context, QWidget* parent,
     pay_->setEnabled(false);
 
     host->onClick([this](SkinControl& control) { OnClick(control); });
+    // Enter in the amount box presses the pay button (which acts once the notice is ticked).
+    connect(amount_, &QLineEdit::returnPressed, pay_, &SkinControl::activate);
+    InstallSideTabKeys(
+        this, 3, [this] { return selectedTab_; }, [this](int tab) { SelectFundTab(tab); });
     ChooseChannel(QStringLiteral("kuaijie"));
     SelectFundTab(1);
 }
@@ -170,7 +175,7 @@ void FundManagementPane::OnClick(const SkinControl& control) {
     }
     if (&control == notice_) {
         pay_->setEnabled(notice_->isChecked());
-        focusHolder_->setFocus(Qt::OtherFocusReason);
+        ReleaseCaret(focusHolder_);
     } else if (&control == pay_) {
         RequestTopUp();
     }
@@ -210,7 +215,7 @@ void FundManagementPane::ChooseChannel(const QString& code) {
         button->radioButton()->setFont(font);
     }
     channel_ = code;
-    focusHolder_->setFocus(Qt::OtherFocusReason);
+    ReleaseCaret(focusHolder_);
 }
 
 void FundManagementPane::RequestTopUp() {

@@ -28,6 +28,7 @@
 #include "shell/Prompter.h"
 #include "shell/Session.h"
 #include "ui/Artwork.h"
+#include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"
@@ -124,6 +125,8 @@ void PersonalCenterPane::BuildSidebar() {
     avatar_->setFit(SkinImage::Fit::Stretch);
     avatar_->setHandCursor(true);
     avatar_->setAccessibleName(QStringLiteral("头像"));
+    // Its menu holds the logout: Tab reaches it, Space or Enter opens the menu under it.
+    avatar_->setKeyboardFocusable(true);
     avatar_->setImage(DefaultAvatarPng(), kSidebarFill);
 
     userName_ = new QLabel(this);
@@ -224,7 +227,11 @@ void PersonalCenterPane::OnClick(const SkinControl& control) {
 }
 
 void PersonalCenterPane::PopUpAvatarMenu() {
-    menu_->popUp();
+    if (avatar_->hasFocus()) {
+        menu_->exec(avatar_->mapToGlobal(QPoint(0, avatar_->height())));
+    } else {
+        menu_->popUp();
+    }
 }
 
 void PersonalCenterPane::ShowAvatar(const QByteArray& picture) {
@@ -352,8 +359,8 @@ void PersonalCenterPane::LogOut() {
     if (panes.login != nullptr) {
         panes.login->show();
         panes.login->raise();
-        // The small login button takes the keys, as after start-up.
-        panes.login->smallButton()->setFocus();
+        // Typing goes on in the user box.
+        panes.login->userNameBox()->setFocus(Qt::OtherFocusReason);
     }
     hide();
     avatar_->setDisabled(false);
@@ -499,7 +506,7 @@ void PersonalCenterPane::ReturnToLogin() {
     if (LoginPane* login = context().panes.login) {
         login->show();
         login->raise();
-        login->smallButton()->setFocus();
+        login->userNameBox()->setFocus(Qt::OtherFocusReason);
     }
     hide();
     avatar_->setDisabled(false);

@@ -98,6 +98,9 @@ WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QR
         new SkinPictureButton(this, QRect(331, 372, 192, 32), QStringLiteral("提 现"), withdraw);
 
     amount_->installEventFilter(this);
+    // Enter in the amount or the password box presses "提 现".
+    connect(amount_, &QLineEdit::returnPressed, withdraw_, &SkinControl::activate);
+    connect(password_, &QLineEdit::returnPressed, withdraw_, &SkinControl::activate);
     host->onClick([this](SkinControl& control) { OnClick(control); });
     SetSessionState(true);
 }

@@ -79,6 +79,9 @@ IdCardQueryPage::IdCardQueryPage(ClientContext& context, QWidget* parent)
     notice->setAlignment(Qt::AlignCenter);
 
     idNumber_->installEventFilter(this);
+    // Enter in either box runs the free lookup.
+    connect(name_, &QLineEdit::returnPressed, free_, &SkinControl::activate);
+    connect(idNumber_, &QLineEdit::returnPressed, free_, &SkinControl::activate);
     host()->onClick([this](SkinControl& control) {
         if (&control == free_) {
             LookUpIdCardBasics();

@@ -7,6 +7,7 @@
 #include "queries/ThreeElementQueryPage.h"
 #include "recharge/PaidOrder.h"
 #include "ui/Artwork.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinNavButton.h"
 #include "ui/SkinPanel.h"
@@ -61,6 +62,8 @@ VerificationPane::VerificationPane(ClientContext& context, QWidget* parent, cons
     }
 
     host_->onClick([this](SkinControl& control) { OnClick(control); });
+    InstallSideTabKeys(
+        this, PageCount, [this] { return selected_; }, [this](int n) { SelectQueryPage(n); });
     SelectQueryPage(1);
     SetSessionState(true);
 }

@@ -1,7 +1,9 @@
 #include "recharge/PaymentPasswordDialog.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QScreen>
+#include <QShortcut>
 
 #include "queries/EnterpriseQueryPage.h"
 #include "queries/IdCardQueryPage.h"
@@ -17,6 +19,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ProgramFiles.h"
+#include "ui/SkinDialogButton.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -47,6 +50,8 @@ PaymentPasswordDialog* PaymentPasswordDialog::Open(ClientContext& context, const
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+    // The payment password is typed at once, from the keyboard too.
+    dialog->passwordBox()->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
 
@@ -58,7 +63,9 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, QWidget* ow
                                              const QString& kind)
     : QWidget(owner, Qt::Dialog), context_(context) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::NonModal);
+    // Modal to the main window: the order it shows cannot change under it, and the keys stay
+    // in it until it is paid or closed.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("支付密码"));
     setFixedSize(410, 164);
     if (owner != nullptr && owner->isVisible()) {
@@ -112,8 +119,35 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, QWidget* ow
         }
         amount_->setText(QStringLiteral("2元"));
     }
+    // Escape and the close box close it without paying, as the window's own close does.
+    DialogButtonStyle closeStyle;
+    closeStyle.cross = QColor(96, 96, 96);  // the band is light at the right
+    auto* closeBox =
+        new SkinDialogButton(QString(), this, closeStyle, SkinDialogButton::Look::CloseBox);
+    closeBox->setGeometry(376, 3, 30, 30);
+    closeBox->setAccessibleName(QStringLiteral("关闭"));
+    connect(closeBox, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    // The dialog belongs to the pane it was opened from: leaving that pane closes it.
+    pane_ = IsRechargeKind(kind) ? static_cast<QWidget*>(context_.panes.recharge)
+                                 : static_cast<QWidget*>(context_.panes.verification);
+    if (pane_ != nullptr) {
+        pane_->installEventFilter(this);
+    }
+
     host_->onClick([this](SkinControl& control) { OnClick(control); });
     connect(password_, &QLineEdit::returnPressed, this, [this] { Submit(); });
+}
+
+bool PaymentPasswordDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A pane hidden by the program (another pane chosen), not by the window being minimised.
+    if (watched == pane_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+        close();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PaymentPasswordDialog::OnClick(const SkinControl& control) {

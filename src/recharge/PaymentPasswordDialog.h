@@ -15,8 +15,9 @@ class SkinPictureButton;
 struct ClientContext;
 
 // "支付密码": the small window in which every paid order is confirmed with the account's payment
-// password and submitted. It captures its order when it opens, is not modal (the main window
-// stays usable), and goes away once the order is in; closing it sends nothing.
+// password and submitted. It captures its order when it opens, is modal to the main window, and
+// goes away once the order is in, when it is closed (its close box, Escape) or when the pane it
+// was opened from is left; closing it sends nothing.
 class PaymentPasswordDialog : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ public:
     HintEdit* passwordBox() const { return password_; }
     SkinPictureButton* payButton() const { return pay_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     PaymentPasswordDialog(ClientContext& context, QWidget* owner, const QString& kind);
     void OnClick(const SkinControl& control);
@@ -53,6 +57,7 @@ private:
     SkinLabel* amount_ = nullptr;
     HintEdit* password_ = nullptr;
     SkinPictureButton* pay_ = nullptr;
+    QPointer<QWidget> pane_;
 };
 
 }  // namespace velmora

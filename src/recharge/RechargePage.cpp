@@ -6,6 +6,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMessageBox.h"
@@ -27,9 +28,7 @@ RechargePage::RechargePage(ClientContext& context, QWidget* parent, QWidget* foc
 }
 
 void RechargePage::MoveFocusToHolder() {
-    if (focusHolder_ != nullptr) {
-        focusHolder_->setFocus(Qt::OtherFocusReason);
-    }
+    ReleaseCaret(focusHolder_);
 }
 
 SkinLabel* RechargePage::AddCaption(const QPoint& place, const QString& text) {

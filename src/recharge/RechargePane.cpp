@@ -10,6 +10,7 @@
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/TencentRechargePage.h"
 #include "ui/Artwork.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinNavButton.h"
@@ -87,6 +88,9 @@ RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect&
     }
 
     host_->onClick([this](SkinControl& control) { OnClick(control); });
+    InstallSideTabKeys(
+        this, SideButtonCount, [this] { return selected_; },
+        [this](int n) { SelectRechargePage(n); });
     SelectRechargePage(1);
     SetSessionState(true);
 }
@@ -126,7 +130,7 @@ void RechargePane::SelectRechargePage(int n) {
     if (n <= PageCount) {
         pages_->setCurrentIndex(n - 1);
     }
-    focusHolder_->setFocus(Qt::OtherFocusReason);
+    ReleaseCaret(focusHolder_);
 }
 
 void RechargePane::FillOrder(PendingOrder& order) const {

@@ -3,12 +3,18 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include <algorithm>
+#include <functional>
 
 #include "shell/AccountState.h"
 #include "shell/Pane.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/InputHold.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinNavButton.h"
 #include "ui/SkinStyle.h"
@@ -51,11 +57,40 @@ MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(cont
     host_->onClick([this](SkinControl& control) {
         for (int n = 1; n <= NavButtonCount; ++n) {
             if (control.identity() == buttons_[static_cast<std::size_t>(n - 1)]->identity()) {
-                SelectNavigation(context_, n);
+                // A button pressed from the keyboard holds the focus: the keys go on into the
+                // chosen pane.
+                if (control.hasFocus()) {
+                    SelectNavigationByKeyboard(context_, n);
+                } else {
+                    SelectNavigation(context_, n);
+                }
                 return;
             }
         }
     });
+    InstallNavigationKeys();
+}
+
+void MainWindow::InstallNavigationKeys() {
+    const auto bind = [this](const QKeySequence& keys, const std::function<int()>& target) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, target] { SelectNavigationByKeyboard(context_, target()); });
+    };
+    for (int n = 1; n <= NavButtonCount; ++n) {
+        bind(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)), [n] { return n; });
+    }
+    const auto step = [this](int by) {
+        return [this, by] {
+            const int current = std::max(selectedButton(), 1);
+            return (current - 1 + by + NavButtonCount) % NavButtonCount + 1;
+        };
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Tab), step(1));
+    // Shift+Tab arrives as Backtab on most keyboards.
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), step(-1));
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), step(-1));
 }
 
 SkinNavButton* MainWindow::navButton(int n) const {
@@ -88,6 +123,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // Closing the main window ends the program, whatever other windows are open.
     context_.prompter.EndProgram();
+}
+
+QWidget* NavigationPane(const ClientContext& context, int n) {
+    const Panes& panes = context.panes;
+    if (n < 1 || n > MainWindow::NavButtonCount) {
+        return nullptr;
+    }
+    if (n == 1 && !context.account.LoggedIn) {
+        return panes.shell.login;
+    }
+    return panes.shell.navigation[static_cast<std::size_t>(n - 1)];
+}
+
+void SelectNavigationByKeyboard(ClientContext& context, int n) {
+    SelectNavigation(context, n);
+    if (QWidget* pane = NavigationPane(context, n)) {
+        FocusFirstInput(pane);
+    }
 }
 
 void SelectNavigation(ClientContext& context, int n) {

@@ -31,6 +31,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Ctrl+1 … Ctrl+7 choose a pane, Ctrl+Tab and Ctrl+Shift+Tab the next and previous one.
+    void InstallNavigationKeys();
+
     ClientContext& context_;
     SkinHost* host_ = nullptr;
     std::array<SkinNavButton*, NavButtonCount> buttons_{};
@@ -40,5 +43,9 @@ private:
 // overview for button 1 (the login pane while nobody is logged in), else the button's pane. The
 // other navigation panes are hidden; the login pane is never hidden here.
 void SelectNavigation(ClientContext& context, int n);
+// The same, chosen from the keyboard: the focus goes to the first input of the shown pane.
+void SelectNavigationByKeyboard(ClientContext& context, int n);
+// The pane that button n shows now (the login pane for button 1 while nobody is logged in).
+QWidget* NavigationPane(const ClientContext& context, int n);
 
 }  // namespace velmora

@@ -238,6 +238,14 @@ int InputHold::KeptKeystrokes() {
     return Filter().isNull() ? 0 : Filter()->kept();
 }
 
+void InputHold::SeeInputFirst() {
+    if (HoldFilter* filter = FilterForThisThread()) {
+        // The filter installed last sees events first.
+        QCoreApplication::instance()->removeEventFilter(filter);
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+}
+
 void InputHold::SetProgramWindow(QWidget* window) {
     if (HoldFilter* filter = FilterForThisThread()) {
         filter->programWindow = window;

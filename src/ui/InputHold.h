@@ -37,6 +37,9 @@ public:
     static int KeptKeystrokes();
     // The window whose closing ends the program: its close is never refused.
     static void SetProgramWindow(QWidget* window);
+    // Puts the hold ahead of every application filter installed so far, so that those act on
+    // keystrokes only when they are delivered, never while they are kept.
+    static void SeeInputFirst();
 
     // How long a hold lasts before the busy cursor shows.
     static constexpr int BusyCursorDelayMs = 250;

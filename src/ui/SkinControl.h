@@ -35,11 +35,32 @@ public:
     bool isHot() const { return hot_; }
     bool isPressed() const { return pressed_; }
 
+    // Controls that act on a click take the focus by Tab (never by a click, which leaves the
+    // caret where it was), show it with a ring in the skin's accent colour, and act on Space and
+    // Enter as on a click.
+    void setKeyboardFocusable(bool focusable);
+    bool isKeyboardFocusable() const { return (focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+    void setFocusRingColour(const QColor& colour);
+    QColor focusRingColour() const { return focusRing_; }
+    // Whether the ring shows now.
+    bool showsFocusRing() const;
+
 signals:
     void clicked();
     void rightButtonUp();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab order on the screen's terms; a control disabled while it has the focus (a button
+    // waiting for its answer) keeps its place and takes the focus back when enabled again.
+    bool focusNextPrevChild(bool next) override;
+    // Where the focus ring is drawn; the whole control unless a control keeps its edge for a
+    // look of its own.
+    virtual QRect focusRingRect() const { return rect(); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -58,7 +79,10 @@ private:
     QString text_;
     QColor textColour_{96, 96, 96};
     QPixmap icon_;
+    QColor focusRing_{0, 136, 255};
     Qt::MouseButton pressedButton_ = Qt::NoButton;
+    bool spacePressed_ = false;
+    bool takesFocusBack_ = false;
     bool hot_ = false;
     bool pressed_ = false;
 };

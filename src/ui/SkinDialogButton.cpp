@@ -40,7 +40,8 @@ void SkinDialogButton::paintCloseBox(QPainter& p) {
     }
     const QPointF c = QRectF(rect()).center();
     const qreal arm = 5.0;
-    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    const bool plate = underMouse() || isDown();
+    p.setPen(QPen(plate ? QColor(Qt::white) : style_.cross, 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
     p.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
 }

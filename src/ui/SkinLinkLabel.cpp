@@ -18,6 +18,7 @@ SkinLinkLabel::SkinLinkLabel(QWidget* parent, const QRect& geometry, const QStri
     SkinControl::setTextColour(style.colour);
     SkinControl::setText(text);
     setHandCursor(true);
+    setKeyboardFocusable(true);
 }
 
 void SkinLinkLabel::setTextColour(const QColor& colour) {

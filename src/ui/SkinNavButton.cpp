@@ -13,6 +13,8 @@ SkinNavButton::SkinNavButton(QWidget* parent, const QRect& geometry, const QStri
     SkinControl::setTextColour(style.colour);
     SkinControl::setText(caption);
     setHandCursor(true);
+    setKeyboardFocusable(true);
+    setFocusRingColour(style.focusRing);
 }
 
 void SkinNavButton::setSelected(bool selected) {

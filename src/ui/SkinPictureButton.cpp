@@ -92,6 +92,7 @@ SkinPictureButton::SkinPictureButton(QWidget* parent, const QRect& geometry, con
     SkinControl::setTextColour(style.captionColour);
     SkinControl::setText(caption);
     setHandCursor(style.handCursor);
+    setKeyboardFocusable(true);
 }
 
 void SkinPictureButton::setStateImages(const QImage& normal, const QImage& hot,
@@ -140,7 +141,8 @@ QImage SkinPictureButton::currentImage() const {
     if (isPressed()) {
         return pressed;
     }
-    return isHot() ? hot : normal;
+    // The focus shows as the hot look too, under the ring.
+    return isHot() || showsFocusRing() ? hot : normal;
 }
 
 ButtonStateImages SkinPictureButton::LoadButtonStateImages() {

@@ -45,6 +45,8 @@ NavButtonStyle NavButtonStyle::TopBar() {
     style.selectedPlate = QColor(255, 255, 255, 52);
     style.plateBorder = QColor(255, 255, 255, 90);
     style.plateRadius = 10;
+    // The accent blue would vanish on the dark band.
+    style.focusRing = QColor(255, 255, 255);
     return style;
 }
 

@@ -76,6 +76,7 @@ struct NavButtonStyle {
     QColor plateBorder;    // outline of the selected plate; invalid: none
     QColor accentBar;      // bar at the left edge of the selected button; invalid: none
     int plateRadius = 8;
+    QColor focusRing{0, 136, 255};  // the keyboard focus's outline
 
     // The main window's bar: white captions on the dark blue band.
     static NavButtonStyle TopBar();
@@ -153,6 +154,7 @@ struct DialogButtonStyle {
     QColor plainHot{236, 245, 255};
     QColor plainBorder{192, 192, 192};
     QColor plainText{64, 64, 64};
+    QColor cross{255, 255, 255};  // the close box's cross over the title band
     QString fontFamily = QStringLiteral("微软雅黑");
     int pixelSize = 12;
 };

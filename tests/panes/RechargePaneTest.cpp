@@ -362,7 +362,9 @@ TEST_F(RechargePaneTest, ThePaymentDialogCapturesTheOrderAndIsLaidOutAsAWindowOf
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("支付密码"));
     EXPECT_EQ(dialog->size(), QSize(410, 164));
-    EXPECT_FALSE(dialog->isModal());
+    // Modal to the main window, so that the order it shows cannot change under it.
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->parentWidget(), panes().mainWindow);
     EXPECT_EQ(dialog->amountLabel()->text(), QStringLiteral("98.5元"));
     EXPECT_EQ(dialog->amountLabel()->geometry(), QRect(153, 45, 130, 24));
     EXPECT_EQ(dialog->passwordBox()->geometry(), QRect(92, 79, 199, 42));
