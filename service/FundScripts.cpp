@@ -41,6 +41,8 @@ constexpr std::string_view kNoBankText = "请选择开户银行";
 constexpr std::string_view kNoRemarkText = "请填写银行卡备注";
 constexpr std::string_view kBankTooLongText = "开户银行名称不能超过20个字";
 constexpr std::string_view kRemarkTooLongText = "银行卡备注不能超过30个字";
+constexpr std::string_view kBankCharacterText = "开户银行名称含有不能使用的字符";
+constexpr std::string_view kRemarkCharacterText = "银行卡备注含有不能使用的字符";
 constexpr std::size_t kMaxBankCharacters = 20;
 constexpr std::size_t kMaxRemarkCharacters = 30;
 
@@ -85,6 +87,15 @@ std::string Trimmed(std::string_view text) {
 std::string WithoutSpaces(std::string text) {
     std::erase(text, ' ');
     return text;
+}
+
+// The bank name and remark go back in every login answer. GBK writes "€" as the single byte
+// 0x80, which clients that take every byte from 0x80 up for the first of two join with the byte
+// after it: at the end of a field that is the separator, and every field after it would shift.
+// The request parser refuses it before a separator; text that ends in it once trimmed, or holds
+// it anywhere, is refused here.
+bool HoldsEuroSign(std::string_view text) {
+    return text.find("€") != std::string_view::npos;
 }
 
 // How many characters (not bytes) a UTF-8 text holds.
@@ -187,6 +198,12 @@ std::string BindCard(ScriptCall& call) {
     }
     if (remark.empty()) {
         return std::string(kNoRemarkText);
+    }
+    if (HoldsEuroSign(bank)) {
+        return std::string(kBankCharacterText);
+    }
+    if (HoldsEuroSign(remark)) {
+        return std::string(kRemarkCharacterText);
     }
     if (CharacterCount(bank) > kMaxBankCharacters) {
         return std::string(kBankTooLongText);

@@ -1,6 +1,7 @@
 // Service levels: checking a cash voucher, opening the professional level, upgrading to an
 // enterprise level. Every purchase is paid from the account's funds in one transaction.
 #include <algorithm>
+#include <stdexcept>
 
 #include "Answer.h"
 #include "PasswordHash.h"
@@ -44,9 +45,13 @@ bool IsUnusedVoucher(ScriptCall& call, const std::string& code) {
     return voucher && voucher->usedBy == 0;
 }
 
-// Buys the level, drawing a new number (and new voucher codes) while one is taken.
+// Drawing a new number again after a clash (as the other purchases do).
+constexpr int kNumberAttempts = 5;
+
+// Buys the level, drawing a new number (and new voucher codes) while one is taken, a few times
+// at most: a store that refuses every number is a failure, not a reason to try for ever.
 Store::LevelPurchase Buy(ScriptCall& call, LevelChange change, bool giveVouchers) {
-    for (;;) {
+    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
         change.number = NewOrderNumber(change.at);
         std::vector<Voucher> vouchers;
         if (giveVouchers) {
@@ -65,6 +70,7 @@ Store::LevelPurchase Buy(ScriptCall& call, LevelChange change, bool giveVouchers
             return result;
         }
     }
+    throw std::runtime_error("no free level change number");
 }
 
 // yanzhengdyj.php: user name, password, voucher code. Checking a voucher does not use it.

@@ -44,14 +44,13 @@ ScriptRequest ScriptRequest::Parse(std::string_view body, bool signedRequest) {
     }
     std::vector<std::string> fields;
     for (std::size_t i = 1; i < last; ++i) {
-        std::string field = GbkToUtf8(parts[i]);
-        // The split takes 0x80 for the first byte of a double-byte character, the conversion
-        // for one character of its own (€): a separator right behind it would stand inside a
-        // field. No client writes that.
-        if (FieldCarriesSeparator(field)) {
+        // A field ending in 0x80 ("€") is refused: clients that take every byte from 0x80 up for
+        // the first of two would read the separator behind it as part of the field, and a text
+        // kept from it would shift every field after it in their answers.
+        if (!parts[i].empty() && parts[i].back() == '\x80') {
             return request;
         }
-        fields.push_back(std::move(field));
+        fields.push_back(GbkToUtf8(parts[i]));
     }
     request.fields_ = std::move(fields);
     request.problem_ = Problem::None;

@@ -14,7 +14,7 @@ public:
     enum class Problem {
         None,
         // empty, not GBK text, a zero byte, no "zb_" first, no signature field, a field that
-        // holds the separator once converted
+        // ends in 0x80 ("€")
         Malformed,
         BadSignature,  // the signature does not match the fields
     };

@@ -59,7 +59,7 @@ private:
     bool showingFailure_ = false;
 };
 
-ToolBrowserWindow::ToolBrowserWindow(const QUrl& address) {
+ToolBrowserWindow::ToolBrowserWindow(const QUrl& address, const QUrl& startPage) {
     setWindowTitle(QStringLiteral("便民综合类"));
     setFixedSize(755, 644);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,6 +72,9 @@ ToolBrowserWindow::ToolBrowserWindow(const QUrl& address) {
     page_ = new ToolPage(profile_, view_);
     page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     view_->setPage(page_);
+    if (IsWebAddress(startPage)) {
+        view_->load(startPage);  // replaced by the tool's page next; that load is no failure
+    }
     if (IsWebAddress(address)) {
         view_->load(address);
     } else {

@@ -16,7 +16,9 @@ class ToolPage;
 class ToolBrowserWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ToolBrowserWindow(const QUrl& address);
+    // The window starts on `startPage` (when it is a web address) and goes on to `address` at
+    // once, as a browser sent to a page right after it opened.
+    explicit ToolBrowserWindow(const QUrl& address, const QUrl& startPage = QUrl());
     ~ToolBrowserWindow() override;
 
     QWebEngineView* view() const { return view_; }

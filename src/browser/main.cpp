@@ -1,4 +1,5 @@
-// velmora-browser ADDRESS: the tool browser window of the Velmora client, showing ADDRESS.
+// velmora-browser ADDRESS [START]: the tool browser window of the Velmora client, showing ADDRESS
+// (after its start page START, which ADDRESS replaces at once).
 #include <QApplication>
 
 #include <unistd.h>
@@ -24,7 +25,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("velmora-browser"));
     const QStringList arguments = QApplication::arguments();
     const QUrl address = velmora::ToolAddressArgument(arguments.value(1));
-    velmora::ToolBrowserWindow window(address);
+    const QUrl startPage = velmora::ToolAddressArgument(arguments.value(2));
+    velmora::ToolBrowserWindow window(address, startPage);
     window.show();
     return QApplication::exec();
 }

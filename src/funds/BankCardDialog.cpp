@@ -172,13 +172,19 @@ void BankCardDialog::LookUpBankCard() {
         LockNumber();
         stage_ = Stage::LookedUp;
     } else {
-        // No bank known for the number (a "成功" without the bank and the card counts as
-        // such): the user fills them in by hand.
-        {
-            prompter.SystemMessage(
-                QStringLiteral("未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息"),
-                QStringLiteral("请确认银行卡是否正确"), SystemIcon::Information);
-        }
+        // No bank known for the number: the user fills it in by hand. The service's words for
+        // an unknown card (and a "成功" without the bank and the card) get the hint to do so;
+        // any other answer is said as it came.
+        const QString said = QString::fromStdString(answer->text());
+        const bool unknownCard = answer->contains("暂无记录") ||
+                                 answer->contains("不是正确的的银行卡号") ||
+                                 answer->contains("未能识别的银行卡号") ||
+                                 answer->contains("成功") || said.trimmed().isEmpty();
+        prompter.SystemMessage(
+            unknownCard
+                ? QStringLiteral("未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息")
+                : said,
+            QStringLiteral("请确认银行卡是否正确"), SystemIcon::Information);
         LockNumber();
         bank_->setEnabled(true);
         remark_->setEnabled(true);

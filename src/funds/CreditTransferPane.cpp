@@ -75,6 +75,9 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
         RenderArtwork(QStringLiteral(":/client/funds/transfer_mark.svg"), QSize(20, 13));
     new SkinImage(this, QRect(19, 18, 20, 13), mark);
     new SkinImage(this, QRect(19, 248, 20, 13), mark);
+    // Over the lower arrow: this way the points go back into funds.
+    new SkinImage(this, QRect(342, 340, 20, 13),
+                  RenderArtwork(QStringLiteral(":/client/funds/transfer_back.svg"), QSize(20, 13)));
 
     host->onClick([this](SkinControl& control) { OnClick(control); });
     // Enter in an amount box presses its own button.

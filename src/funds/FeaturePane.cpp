@@ -80,10 +80,11 @@ FeaturePane::FeaturePane(ClientContext& context, QWidget* parent, const QRect& g
         const ServiceRow& row = kServices[n];
         new SkinPanel(this, QRect(8, row.statusY - 14, 689, 1), QColor(236, 236, 236),
                       QColor(236, 236, 236));
-        new SkinImage(this, QRect(row.titlePlace.x() + 8, row.statusY + 2, 28, 28),
+        // The icon stands over its title.
+        new SkinImage(this, QRect(row.titlePlace.x(), row.titlePlace.y() - 30, 28, 28),
                       RenderArtwork(QString::fromUtf8(row.icon), QSize(28, 28)));
-        new SkinLabel(this, QRect(row.titlePlace.x() + 44, row.statusY, 190, 32),
-                      QString::fromUtf8(row.title), QColor(64, 64, 64), kYaHei, 14);
+        new SkinLabel(this, QRect(row.titlePlace, QSize(190, 24)), QString::fromUtf8(row.title),
+                      QColor(64, 64, 64), kYaHei, 14);
         status_[n] =
             new SkinLabel(this, QRect(256, row.statusY, 184, 32),
                           QStringLiteral("未开通该功能权限"), QColor(189, 0, 0), kYaHei, 13);

@@ -105,12 +105,23 @@ std::optional<std::string> BuildUnsignedRequest(const std::vector<std::string>& 
     return Utf8ToGbk(*message);
 }
 
+namespace {
+
+// GBK's lead bytes are 0x81 to 0xFE. The conversion reads 0x80 as "€" and 0xFF as a byte that
+// does not convert, each on its own: taking either for the first of two bytes would hide a
+// separator right behind it that the converted text shows.
+bool StartsDoubleByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+}  // namespace
+
 std::vector<std::string_view> SplitFields(std::string_view gbk, bool keepEmptyLast) {
     std::vector<std::string_view> fields;
     std::size_t fieldStart = 0;
     std::size_t i = 0;
     while (i < gbk.size()) {
-        if (static_cast<unsigned char>(gbk[i]) >= 0x80) {
+        if (StartsDoubleByte(static_cast<unsigned char>(gbk[i]))) {
             i += 2;  // a double-byte character: its second byte is never a separator's start
             continue;
         }

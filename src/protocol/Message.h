@@ -30,9 +30,10 @@ std::optional<std::string> BuildServerRequest(const std::vector<std::string>& fi
 std::optional<std::string> BuildUnsignedRequest(const std::vector<std::string>& fields);
 
 // Splits GBK answer bytes into fields, numbered from 1 in the returned order from index 0.
-// Bytes of 0x80 and above start a double-byte character, so a separator is only recognised on a
-// character boundary; text after the last separator is a field only when it is not empty; the
-// empty answer has no fields. The input is taken as it is: cut it at its first zero byte first.
+// Bytes from 0x81 to 0xFE start a double-byte character, so a separator is only recognised on a
+// character boundary; 0x80 ("€" in the GBK conversion) and 0xFF stand alone, as the conversion
+// reads them. Text after the last separator is a field only when it is not empty; the empty
+// answer has no fields. The input is taken as it is: cut it at its first zero byte first.
 std::vector<std::string> SplitResponse(std::string_view gbk);
 
 // The same split as views into `gbk`; with `keepEmptyLast` an empty text after the last

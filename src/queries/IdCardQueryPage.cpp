@@ -111,8 +111,14 @@ bool IdCardQueryPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void IdCardQueryPage::FillOrder(PendingOrder& order) const {
-    order.personName = name_->value();
-    order.idNumber = idNumber_->value();
+    // The paid check verifies what the free lookup showed, beside which its verdict stands.
+    order.personName = value(Name)->text();
+    order.idNumber = value(IdNumber)->text();
+}
+
+bool IdCardQueryPage::ShowsLookupOf(const QString& name, const QString& idNumber) const {
+    return value(Name)->text() == name &&
+           value(IdNumber)->text().compare(idNumber, Qt::CaseInsensitive) == 0;
 }
 
 void IdCardQueryPage::SetSessionState(bool loggedOut) {
@@ -194,6 +200,13 @@ void IdCardQueryPage::StartPaidIdCardCheck() {
     if (name_->isEmptyOrHint() || idNumber_->isEmptyOrHint()) {
         return;
     }
+    // Boxes edited since the lookup: a paid check of what they hold now would stand under the
+    // name and number the lookup showed.
+    if (!ShowsLookupOf(name_->value(), idNumber_->value())) {
+        context().prompter.SkinMessage(QStringLiteral("姓名或身份证号已修改,请先免费查询基础信息"),
+                                       MessageButtons::Ok, {}, MessageIcon::Information);
+        return;
+    }
     paid_->setEnabled(false);
     if (account.AvailableCredit - 2 >= -AmountTolerance) {
         // One paid check per free lookup: the button stays disabled whatever the outcome.
@@ -205,7 +218,16 @@ void IdCardQueryPage::StartPaidIdCardCheck() {
     paid_->setEnabled(true);
 }
 
-void IdCardQueryPage::ShowCheckResult(const QString& verdict, const QByteArray& photo) {
+void IdCardQueryPage::ShowCheckResult(const PendingOrder& checked, const QString& verdict,
+                                      const QByteArray& photo) {
+    if (!ShowsLookupOf(checked.personName, checked.idNumber)) {
+        // Another lookup ran while the check was open: the verdict goes beside the inputs it
+        // is about, and that lookup's details (of another number) go.
+        ClearResults();
+        value(Name)->setText(checked.personName);
+        value(IdNumber)->setText(checked.idNumber);
+        paid_->setEnabled(false);
+    }
     value(Verdict)->setText(verdict);
     if (!photo.isEmpty() && photo_->setImage(photo)) {
         showsPhoto_ = true;

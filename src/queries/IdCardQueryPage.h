@@ -29,9 +29,11 @@ public:
     // check stays unavailable).
     std::optional<IdCardBasics> FetchIdCardPage(const QString& idNumber);
 
-    // What the paid check found: the verdict in "真伪：" and the holder's photo (the placeholder
-    // when `photo` is empty or no picture).
-    void ShowCheckResult(const QString& verdict, const QByteArray& photo);
+    // What the paid check of `checked` found: the verdict in "真伪：" and the holder's photo (the
+    // placeholder when `photo` is empty or no picture), always beside the name and number that
+    // were checked.
+    void ShowCheckResult(const PendingOrder& checked, const QString& verdict,
+                         const QByteArray& photo);
 
     // The placeholder portrait (96 × 118) shown while there is no photo.
     static QPixmap Placeholder();
@@ -50,6 +52,8 @@ protected:
 
 private:
     void ClearResults();
+    // The result shows the free lookup of this name and ID number.
+    bool ShowsLookupOf(const QString& name, const QString& idNumber) const;
 
     HintEdit* name_ = nullptr;
     HintEdit* idNumber_ = nullptr;

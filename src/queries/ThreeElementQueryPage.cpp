@@ -23,7 +23,7 @@ ThreeElementQueryPage::ThreeElementQueryPage(ClientContext& context, QWidget* pa
                   RenderArtwork(bank ? QStringLiteral(":/client/queries/header_bank.svg")
                                      : QStringLiteral(":/client/queries/header_mobile.svg"),
                                 QSize(30, 30)));
-    AddLabel(frame, QPoint(45, 6),
+    AddLabel(frame, QPoint(45, 9),
              bank ? QStringLiteral("银行卡三元素效验") : QStringLiteral("手机号三元素效验"),
              QColor(64, 64, 64), 15);
     // Bank card: holder name, card number, ID number; mobile: mobile number, owner name, ID.
@@ -82,11 +82,11 @@ void ThreeElementQueryPage::Query() {
     }
 }
 
-void ThreeElementQueryPage::ShowResult(const QString& verdict) {
+void ThreeElementQueryPage::ShowResult(const PendingOrder& sent, const QString& verdict) {
     const QString text =
         which_ == Element::BankCard
-            ? BankCardResultText(name_->value(), element_->value(), idNumber_->value(), verdict)
-            : MobileResultText(name_->value(), idNumber_->value(), element_->value(), verdict);
+            ? BankCardResultText(sent.personName, sent.bankCardNumber, sent.idNumber, verdict)
+            : MobileResultText(sent.personName, sent.idNumber, sent.extra, verdict);
     result_->setPlainText(text);
 }
 

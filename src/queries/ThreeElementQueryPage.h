@@ -23,8 +23,9 @@ public:
 
     // The query button's action.
     void Query();
-    // Shows a check's result, built from the boxes as they are now and the service's verdict.
-    void ShowResult(const QString& verdict);
+    // Shows a check's result: the inputs that were sent (the boxes may have changed since) and
+    // the service's verdict.
+    void ShowResult(const PendingOrder& sent, const QString& verdict);
 
     HintEdit* nameBox() const { return name_; }
     HintEdit* idNumberBox() const { return idNumber_; }

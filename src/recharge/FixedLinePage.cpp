@@ -53,8 +53,9 @@ FixedLinePage::FixedLinePage(ClientContext& context, QWidget* parent, QWidget* f
     AddPriceRow(QStringLiteral("98.50-100.00元"), QPoint(56, 267), QRect(135, 263, 208, 32),
                 QPoint(133, 312));
 
-    // Any typing forgets the price; the next choice asks again.
-    connect(box_, &QLineEdit::textChanged, this, [this] { ResetPrice(); });
+    // Any typing forgets the price; the next choice asks again. Only the user's own edits: the
+    // hint coming and going as the focus passes is no new number.
+    connect(box_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
     connect(tiles_, &FaceValueTileGroup::chosen, this, [this](const QString& value) {
         faceValue_ = value;
         SelectFixedLineFaceValue(value);

@@ -103,12 +103,21 @@ void FuelCardPage::SelectFuelFaceValue(const QString& value) {
 void FuelCardPage::ChooseCompany(const QString& company) {
     petroChina_->setChecked(company == kPetroChina);
     sinopec_->setChecked(company == kSinopec);
+    if (company == company_) {
+        return;
+    }
     company_ = company;
+    // The price shown was the other company's: it must not be charged for this one.
+    ResetPrice();
     // Only Sinopec sells 1000元 cards: PetroChina falls back to 500元 and asks its price.
     tiles_->tile(QStringLiteral("1000"))->setVisible(company == kSinopec);
     if (company == kPetroChina && faceValue_ == QStringLiteral("1000")) {
         faceValue_ = QStringLiteral("500");
         SelectFuelFaceValue(faceValue_);
+    } else if (context().account.LoggedIn && !card_->isEmptyOrHint() &&
+               !tiles_->markedValue().isEmpty()) {
+        // A card and a face value chosen: their price for the new company is asked at once.
+        RunPriceQuery(PriceQueryKind::Fuel, {company_, faceValue_});
     }
 }
 

@@ -21,7 +21,8 @@ public:
     FuelCardPage(ClientContext& context, QWidget* parent, QWidget* focusHolder);
 
     void SelectFuelFaceValue(const QString& value);
-    // The company chosen with the option buttons.
+    // The company chosen with the option buttons. A change forgets the price ("--"), and asks
+    // the new company's price when a card number and a face value are there.
     void ChooseCompany(const QString& company);
     void Pay();
 

@@ -256,7 +256,7 @@ void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
         if (first == QStringLiteral("一致")) {
             if (queries != nullptr) {
                 queries->idCardPage()->ShowCheckResult(
-                    first, DecodeIdPhoto(QString::fromStdString(answer->field(2))));
+                    order_, first, DecodeIdPhoto(QString::fromStdString(answer->field(2))));
             }
             if (const std::optional<double> credit = AmountField(*answer, 3)) {
                 account.AvailableCredit = *credit;
@@ -264,7 +264,7 @@ void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
             ApplyAccountState(context_);
         } else if (first == QStringLiteral("不一致") || first == QStringLiteral("无此身份证号码")) {
             if (queries != nullptr) {
-                queries->idCardPage()->ShowCheckResult(first, {});
+                queries->idCardPage()->ShowCheckResult(order_, first, {});
             }
         } else {
             // Not an answer of this check: said as it came, and the dialog stays.
@@ -283,9 +283,9 @@ void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
     }
     if (queries != nullptr) {
         if (order_.kind == OrderKind::Mobile) {
-            queries->mobilePage()->ShowResult(first);
+            queries->mobilePage()->ShowResult(order_, first);
         } else if (order_.kind == OrderKind::BankCard) {
-            queries->bankCardPage()->ShowResult(first);
+            queries->bankCardPage()->ShowResult(order_, first);
         } else if (order_.kind == OrderKind::Enterprise) {
             queries->enterprisePage()->ShowResult(first);
         }

@@ -19,18 +19,17 @@ QStringList PriceQueryFields(PriceQueryKind kind, const QString& userName,
 // What a price answer means for its page.
 struct PriceVerdict {
     enum class Outcome {
-        Priced,        // "成功" with a price: the page becomes payable at `price`
-        Refused,       // the page's refusal: "--", not payable, `message` unless it is empty
-        Unrecognised,  // an answer no rule names: nothing is shown, the price is forgotten
+        Priced,   // "成功" with a price: the page becomes payable at `price`
+        Refused,  // no price: "--", not payable, `message` unless it is empty
     };
-    Outcome outcome = Outcome::Unrecognised;
+    Outcome outcome = Outcome::Refused;
     QString price;  // as the service wrote it, shown followed by "元"
     QString message;
 };
 
-// "成功" whose field 2 is missing or is not a positive number is refused like the page's own
-// refusal (with a message saying no price came), so that a page never becomes payable without
-// a price.
+// The page's own refusal gives its own message; "成功" whose field 2 is missing or is not a
+// positive number, and any answer no rule names, are refused with `NoPriceMessage`, so that a
+// page never becomes payable without a price and the user always learns why.
 PriceVerdict ReadPriceAnswer(PriceQueryKind kind, const ServerResponse& answer);
 
 // The message of an answer that said "成功" but brought no usable price.

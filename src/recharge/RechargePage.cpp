@@ -96,6 +96,11 @@ void RechargePage::ForgetPrice() {
 void RechargePage::RunPriceQuery(PriceQueryKind kind, const QStringList& pageFields,
                                  bool disableOnNetworkFailure) {
     const AccountState& account = context_.account;
+    // A price is this account's: without one logged in there is nobody to ask for.
+    if (!account.LoggedIn) {
+        ForgetPrice();
+        return;
+    }
     const std::optional<ServerResponse> answer =
         CallScript(context_, QStringLiteral("chaxunjinhuojia.php"),
                    PriceQueryFields(kind, account.UserName, account.LoginPassword, pageFields));
@@ -127,11 +132,6 @@ void RechargePage::RunPriceQuery(PriceQueryKind kind, const QStringList& pageFie
                                               MessageIcon::Warning);
             }
             ForgetPrice();
-            return;
-        case PriceVerdict::Outcome::Unrecognised:
-            // Nothing to tell, but the price shown was for the previous choice: it must not
-            // be charged for this one.
-            ResetPrice();
             return;
     }
 }

@@ -47,10 +47,10 @@ protected:
                      const QRect& label = {135, 278, 208, 32}, const QPoint& pay = {133, 327});
 
     // Sends the page's price query and applies the answer: a price makes the page payable (and
-    // `OnPriced` runs), a refusal shows "--" and its message and makes it unpayable, a network
-    // failure makes it unpayable (leaving the pay button as it is unless
-    // `disableOnNetworkFailure`), and an answer no rule names shows nothing but makes the page
-    // unpayable with "--", since the price shown belonged to the previous choice.
+    // `OnPriced` runs); a refusal, and any answer that brings no price, shows "--" and its
+    // message and makes the page unpayable; a network failure makes it unpayable (leaving the
+    // pay button as it is unless `disableOnNetworkFailure`). Logged out nothing is sent and the
+    // page is unpayable.
     void RunPriceQuery(PriceQueryKind kind, const QStringList& pageFields,
                        bool disableOnNetworkFailure = true);
     virtual void OnPriced() {}

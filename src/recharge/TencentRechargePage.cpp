@@ -104,8 +104,9 @@ TencentRechargePage::TencentRechargePage(ClientContext& context, QWidget* parent
     priceButton_->setEnabled(false);
 
     qq_->installEventFilter(this);
-    connect(quantityBox_, &QLineEdit::textChanged, this, [this] { ResetPrice(); });
-    connect(months_, &QLineEdit::textChanged, this, [this] { ResetPrice(); });
+    // Only the user's own edits forget the price, not the hint coming and going with the focus.
+    connect(quantityBox_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
+    connect(months_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
     connect(products_, &SkinComboBox::chosen, this, [this] { ResetPrice(); });
     host()->onClick([this](SkinControl& control) { OnClick(control); });
 }

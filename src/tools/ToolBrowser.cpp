@@ -47,7 +47,7 @@ void ProcessToolBrowser::EndCurrent() {
     process_ = nullptr;
 }
 
-bool ProcessToolBrowser::Open(const QString& address) {
+bool ProcessToolBrowser::Open(const QString& address, const QString& startPage) {
     EndCurrent();
     const QString program = ProgramPath();
     if (program.isEmpty()) {
@@ -58,7 +58,7 @@ bool ProcessToolBrowser::Open(const QString& address) {
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
     // The window ends with the client, however the client ends.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process_->start(program, {address});
+    process_->start(program, {address, startPage});
     if (!process_->waitForStarted(kStartWaitMs)) {
         delete process_;
         process_ = nullptr;

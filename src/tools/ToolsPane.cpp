@@ -144,7 +144,7 @@ void ToolsPane::OpenTool() {
                              QString(), MessageIcon::Success);
         return;
     }
-    if (!browser_ || !browser_->Open(*address)) {
+    if (!browser_ || !browser_->Open(*address, ToolStartPage(context().endpoints.OutsideUrl))) {
         prompter.SkinMessage(QStringLiteral("无法打开浏览器窗口，请检查程序是否完整安装"),
                              MessageButtons::Ok, QString(), MessageIcon::Warning);
     }

@@ -281,9 +281,6 @@ std::string BadAnswer(Bad bad, const Operation& operation) {
 TEST_P(BadAnswersTest, EndsInAMessageAUsableWindowAndNoChange) {
     const Operation& operation = Operations().at(static_cast<std::size_t>(std::get<0>(GetParam())));
     const Bad bad = std::get<1>(GetParam());
-    if (!operation.successCarriesData && (bad == Bad::SuccessWithoutData || bad == Bad::ZeroByte)) {
-        GTEST_SKIP() << operation.name << ": its success word alone is a whole success";
-    }
     operation.prepare(*this);
     prompter.messages.clear();
     const Snapshot before = Snap(account);
@@ -319,11 +316,25 @@ TEST_P(BadAnswersTest, EndsInAMessageAUsableWindowAndNoChange) {
     }
 }
 
+// Every operation with every bad answer, except where the success word alone (bare, or before a
+// zero byte) is a whole success and so no bad answer at all.
+std::vector<std::tuple<int, Bad>> BadAnswerCases() {
+    std::vector<std::tuple<int, Bad>> cases;
+    for (int n = 0; n < static_cast<int>(Operations().size()); ++n) {
+        const bool wordAloneSucceeds =
+            !Operations().at(static_cast<std::size_t>(n)).successCarriesData;
+        for (const Bad bad : {Bad::Empty, Bad::OneField, Bad::SuccessWithoutData, Bad::Megabyte,
+                              Bad::NotGbk, Bad::ZeroByte, Bad::Stall}) {
+            if (!wordAloneSucceeds || (bad != Bad::SuccessWithoutData && bad != Bad::ZeroByte)) {
+                cases.emplace_back(n, bad);
+            }
+        }
+    }
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    EveryScript, BadAnswersTest,
-    ::testing::Combine(::testing::Range(0, static_cast<int>(Operations().size())),
-                       ::testing::Values(Bad::Empty, Bad::OneField, Bad::SuccessWithoutData,
-                                         Bad::Megabyte, Bad::NotGbk, Bad::ZeroByte, Bad::Stall)),
+    EveryScript, BadAnswersTest, ::testing::ValuesIn(BadAnswerCases()),
     [](const ::testing::TestParamInfo<std::tuple<int, Bad>>& info) {
         std::string name = Operations().at(static_cast<std::size_t>(std::get<0>(info.param))).name;
         for (char& c : name) {

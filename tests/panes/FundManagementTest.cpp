@@ -369,6 +369,13 @@ TEST_F(FundManagementTest, TheBankCardDialogMovesThroughItsStages) {
          "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息", true},
         {"成功", BankCardDialog::Stage::ManualEntry,
          "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息", true},
+        {"未能识别的银行卡号:622202", BankCardDialog::Stage::ManualEntry,
+         "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息", true},
+        {"查询错误:不是正确的的银行卡号", BankCardDialog::Stage::ManualEntry,
+         "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息", true},
+        // Any other answer is said as it came.
+        {"登录失败", BankCardDialog::Stage::ManualEntry, "登录失败", true},
+        {"卡信息服务维护中", BankCardDialog::Stage::ManualEntry, "卡信息服务维护中", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

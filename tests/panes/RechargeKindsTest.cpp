@@ -64,6 +64,11 @@ protected:
         }
         return {orders[0].fields.begin() + 4, orders[0].fields.end() - 1};
     }
+    // Types `text` over a box's text, as the user does.
+    static void Type(HintEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
     void Confirm() {
         PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current();
         ASSERT_NE(dialog, nullptr);
@@ -160,16 +165,21 @@ TEST_F(RechargeKindsTest, TencentPriceQueriesFollowTheTickBoxesAndQuantities) {
 TEST_F(RechargeKindsTest, EveryTencentChoiceForgetsThePrice) {
     LogIn();
     transport.answer("chaxunjinhuojia.php", "成功#<>#19.40");
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"quantity", [this] { tencent().quantityBox()->setValue(QStringLiteral("5")); }},
-        {"tick box", [this] { QTest::mouseClick(tencent().qCoinsBox(), Qt::LeftButton); }},
-        {"list", [this] { emit tencent().productList()->chosen(2); }},
-        {"months", [this] { tencent().monthsBox()->setValue(QStringLiteral("3")); }},
+    const struct {
+        const char* name;
+        bool qCoins;  // priced for Q coins, else for a membership
+        std::function<void()> change;
+    } changes[] = {
+        {"quantity", true, [this] { Type(tencent().quantityBox(), QStringLiteral("5")); }},
+        {"tick box", true, [this] { QTest::mouseClick(tencent().qCoinsBox(), Qt::LeftButton); }},
+        {"list", true, [this] { emit tencent().productList()->chosen(2); }},
+        {"months", false, [this] { Type(tencent().monthsBox(), QStringLiteral("3")); }},
     };
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, qCoins, change] : changes) {
         SCOPED_TRACE(name);
         tencent().quantityBox()->setValue(QStringLiteral("20"));
-        QTest::mouseClick(tencent().qCoinsBox(), Qt::LeftButton);
+        QTest::mouseClick(qCoins ? tencent().qCoinsBox() : tencent().membershipBox(),
+                          Qt::LeftButton);
         tencent().quantityBox()->setValue(QStringLiteral("20"));
         QTest::mouseClick(tencent().priceButton(), Qt::LeftButton);
         ASSERT_TRUE(tencent().TencentPriceReady());
@@ -178,6 +188,43 @@ TEST_F(RechargeKindsTest, EveryTencentChoiceForgetsThePrice) {
         EXPECT_FALSE(tencent().TencentPriceReady());
         EXPECT_FALSE(tencent().payButton()->isEnabled());
         EXPECT_EQ(tencent().priceLabel()->text(), QStringLiteral("--"));
+    }
+}
+
+// The hint leaving and coming back as the focus passes through an empty box is not the user
+// typing: the price stays.
+TEST_F(RechargeKindsTest, TheFocusPassingAnEmptyBoxKeepsThePrice) {
+    LogIn();
+    QApplication::setActiveWindow(window.get());
+    transport.answer("chaxunjinhuojia.php", "成功#<>#19.40");
+    QTest::mouseClick(tencent().membershipBox(), Qt::LeftButton);
+    QTest::mouseClick(tencent().priceButton(), Qt::LeftButton);
+    ASSERT_TRUE(tencent().TencentPriceReady());
+    const struct {
+        const char* name;
+        int side;  // the side button of the page
+        RechargePage* page;
+        HintEdit* box;  // empty, showing its hint
+        const char* price;
+        bool payable;
+    } cases[] = {
+        {"fixed line before any choice", 5, &fixedLine(), fixedLine().numberBox(), "98.50-100.00元",
+         false},
+        {"Tencent membership, quantity box", 3, &tencent(), tencent().quantityBox(), "19.40元",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.box->showsHint());
+        pane().SelectRechargePage(c.side);
+        c.box->setFocus();
+        ASSERT_TRUE(c.box->hasFocus());
+        ASSERT_FALSE(c.box->showsHint());
+        pane().focusHolder()->setFocus();
+        EXPECT_TRUE(c.box->showsHint());
+        EXPECT_EQ(c.page->priceLabel()->text(), QString::fromUtf8(c.price));
+        EXPECT_EQ(c.page->priceReady(), c.payable);
+        EXPECT_EQ(c.page->payButton()->isEnabled(), c.payable);
     }
 }
 
@@ -261,6 +308,44 @@ TEST_F(RechargeKindsTest, OnlySinopecSellsTheThousandYuanCard) {
     EXPECT_EQ(fuel().tiles()->markedValue(), "500");
     EXPECT_EQ(PriceQueries(),
               (Fields{{"加油卡", "中国石化", "1000"}, {"加油卡", "中国石油", "500"}}));
+}
+
+TEST_F(RechargeKindsTest, AnotherCompanyForgetsThePriceAndAsksItsOwn) {
+    LogIn();
+    const struct {
+        const char* name;
+        const char* card;  // typed before the change; empty: none
+        bool tileChosen;
+        bool asked;  // the new company's price is asked
+    } cases[] = {
+        {"card and face value", "1000110000000000001", true, true},
+        {"no card", "", true, false},
+        {"no face value chosen", "1000110000000000001", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fuel().ChooseCompany(QStringLiteral("中国石油"));
+        fuel().cardBox()->setValue(QString::fromUtf8(c.card));
+        fuel().tiles()->Mark(QString());
+        transport.setAnswer("chaxunjinhuojia.php", "成功#<>#99.30");
+        if (c.tileChosen) {
+            QTest::mouseClick(fuel().tiles()->tile("100"), Qt::LeftButton);
+            ASSERT_TRUE(fuel().FuelPriceReady());
+            ASSERT_EQ(fuel().priceLabel()->text(), QStringLiteral("99.30元"));
+        }
+        const std::size_t before = PriceQueries().size();
+        transport.setAnswer("chaxunjinhuojia.php", "成功#<>#98.80");
+        QTest::mouseClick(fuel().sinopecChoice(), Qt::LeftButton);
+        const Fields queries = PriceQueries();
+        const Fields asked(queries.begin() + static_cast<std::ptrdiff_t>(before), queries.end());
+        const Fields expected = c.asked ? Fields{{"加油卡", "中国石化", "100"}} : Fields{};
+        EXPECT_EQ(asked, expected);
+        // Never the other company's price: the new one, or none.
+        EXPECT_EQ(fuel().priceLabel()->text(),
+                  c.asked ? QStringLiteral("98.80元") : QStringLiteral("--"));
+        EXPECT_EQ(fuel().FuelPriceReady(), c.asked);
+        EXPECT_EQ(fuel().payButton()->isEnabled(), c.asked);
+    }
 }
 
 TEST_F(RechargeKindsTest, AFuelOrderChecksTheCardAndTheHoldersMobileFirst) {

@@ -268,7 +268,17 @@ TEST_F(RechargePaneTest, WhileLoggedOutTilesOnlyStoreTheirValue) {
     EXPECT_EQ(phone().tiles()->markedValue(), "");
     emit phone().smallValues()->chosen(0);
     EXPECT_EQ(phone().PhoneFaceValue(), "30");
+    // A number is still checked, but no price is asked without an account, and nothing is said.
+    transport.answer("chaxunjinhuojia.php", "成功#<>#98.5");
+    for (MobileRechargePage* page :
+         {static_cast<MobileRechargePage*>(&phone()), static_cast<MobileRechargePage*>(&data())}) {
+        page->numberBox()->setValue(QStringLiteral("13800138000"));
+        EXPECT_EQ(page->regionLabel()->text(), QStringLiteral("北京 移动运营商"));
+        EXPECT_FALSE(page->priceReady());
+        EXPECT_FALSE(page->payButton()->isEnabled());
+    }
     EXPECT_EQ(transport.count("chaxunjinhuojia.php"), 0u);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(RechargePaneTest, DataTilesSendOneForOneGigabyteAndTwoThousandFortyEightForTwo) {

@@ -13,6 +13,7 @@
 #include "funds/ServiceOpeningPane.h"
 #include "funds/UpgradePane.h"
 #include "funds/WithdrawalPane.h"
+#include "queries/ThreeElementQueryPage.h"
 #include "queries/VerificationPane.h"
 #include "recharge/GameCardPane.h"
 #include "recharge/RechargePane.h"
@@ -20,6 +21,8 @@
 #include "records/StatisticsPane.h"
 #include "shell/StartupWindow.h"
 #include "tools/ToolsPane.h"
+#include "ui/SkinImage.h"
+#include "ui/SkinLabel.h"
 #include "ui/SkinNavButton.h"
 
 namespace velmora::testing {
@@ -65,6 +68,48 @@ TEST_F(ShellTest, EveryPaneSitsAtItsPlaceWithItsParentHidden) {
     EXPECT_EQ(main->size(), QSize(902, 642));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Velmora"));
     EXPECT_EQ(p.mainWindow->selectedButton(), 1);
+}
+
+// Pieces of panes that are easily left out or off by a few pixels: titles by their text, each at
+// its top-left corner in its pane, and pictures by their place and size.
+TEST_F(ShellTest, TitlesAndPicturesStandAtTheirPlaces) {
+    BuildWindows();
+    Panes& p = panes();
+    QWidget* bank = p.verification->bankCardPage();
+    QWidget* mobile = p.verification->mobilePage();
+    const struct {
+        QWidget* pane;
+        const char* title;  // null: a picture at `place`
+        QRect place;
+    } cases[] = {
+        {bank, "银行卡三元素效验", {50, 12, 0, 0}},  // 45,9 in the frame at 5,3
+        {mobile, "手机号三元素效验", {50, 12, 0, 0}},
+        {p.feature, "独立PC商城", {8, 217, 0, 0}},
+        {p.feature, "独立Wap手机商城", {8, 291, 0, 0}},
+        {p.feature, "我的安卓APP应用", {8, 361, 0, 0}},
+        {p.feature, "我的IOS app应用", {8, 433, 0, 0}},
+        {p.creditTransfer, nullptr, {19, 18, 20, 13}},
+        {p.creditTransfer, nullptr, {19, 248, 20, 13}},
+        {p.creditTransfer, nullptr, {342, 340, 20, 13}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title != nullptr ? c.title : "picture");
+        bool found = false;
+        if (c.title != nullptr) {
+            for (const SkinLabel* label : c.pane->findChildren<SkinLabel*>()) {
+                if (label->text() == QString::fromUtf8(c.title)) {
+                    found = true;
+                    EXPECT_EQ(label->mapTo(c.pane, QPoint(0, 0)), c.place.topLeft());
+                }
+            }
+        } else {
+            for (const SkinImage* image : c.pane->findChildren<SkinImage*>()) {
+                found =
+                    found || QRect(image->mapTo(c.pane, QPoint(0, 0)), image->size()) == c.place;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST_F(ShellTest, NavigationBarHasSevenButtonsInARow) {

@@ -17,11 +17,13 @@ namespace {
 class RecordingToolBrowser final : public ToolBrowser {
 public:
     explicit RecordingToolBrowser(QStringList& opened) : opened_(opened) {}
-    bool Open(const QString& address) override {
+    bool Open(const QString& address, const QString& startPage) override {
         opened_.append(address);
+        startPages.append(startPage);
         return works;
     }
     bool works = true;
+    QStringList startPages;
 
 private:
     QStringList& opened_;
@@ -121,6 +123,12 @@ TEST_F(ToolsPaneTest, WhoMayOpenWhichTool) {
             EXPECT_EQ(prompter.last()->icon, c.icon);
         }
         EXPECT_EQ(opened, c.page ? QStringList{QString::fromUtf8(c.page)} : QStringList());
+        // Every window starts on the first tool's page, which the tool's replaces.
+        EXPECT_EQ(browser_->startPages.size(), opened.size());
+        for (const QString& start : browser_->startPages) {
+            EXPECT_EQ(start, QStringLiteral("http://tools.test:9580/tools/1.html"));
+        }
+        browser_->startPages.clear();
     }
 }
 

@@ -198,6 +198,72 @@ TEST_F(VerificationPaneTest, APaidCheckNeedsALevelCreditAndBothBoxes) {
     }
 }
 
+// The paid check verifies what the free lookup showed: boxes edited since are refused; the case
+// of the final X, which the box changes itself, is no edit.
+TEST_F(VerificationPaneTest, APaidCheckIsOfWhatTheLookupShowed) {
+    const struct {
+        const char* name;
+        const char* idNumber;
+        bool opens;
+    } cases[] = {
+        {"王芳", kId, true},
+        {"王芳", "11010519491231002x", true},
+        {"王小芳", kId, false},
+        {"王芳", "110105194912310039", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.idNumber);
+        LogIn();
+        LookUp();
+        prompter.messages.clear();
+        idCard().nameBox()->setValue(QString::fromUtf8(c.name));
+        idCard().idNumberBox()->setValue(QString::fromLatin1(c.idNumber));
+        transport.setAnswer("bianminchaxun.php", "不一致");
+        QTest::mouseClick(idCard().paidButton(), Qt::LeftButton);
+        ASSERT_EQ(PaymentPasswordDialog::Current() != nullptr, c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(prompter.lastText(),
+                      QStringLiteral("姓名或身份证号已修改,请先免费查询基础信息"));
+            EXPECT_TRUE(idCard().paidButton()->isEnabled());
+            continue;
+        }
+        EXPECT_TRUE(prompter.messages.empty());
+        Pay();
+        const auto checks = transport.exchangesWith("bianminchaxun.php");
+        ASSERT_FALSE(checks.empty());
+        EXPECT_EQ(std::vector<std::string>(checks.back().fields.begin() + 5,
+                                           checks.back().fields.end() - 1),
+                  (std::vector<std::string>{"王芳", kId}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A second lookup while the payment dialog of the first is open: the verdict that comes is the
+// first one's, and stands beside the first name and number, never beside the second.
+TEST_F(VerificationPaneTest, TheVerdictStandsBesideTheInputsThatWereChecked) {
+    LogIn();
+    LookUp();
+    QTest::mouseClick(idCard().paidButton(), Qt::LeftButton);
+    ASSERT_NE(PaymentPasswordDialog::Current(), nullptr);
+    idCard().nameBox()->setValue(QStringLiteral("李雷"));
+    QTest::mouseClick(idCard().freeButton(), Qt::LeftButton);
+    ASSERT_EQ(idCard().value(IdCardQueryPage::Name)->text(), QStringLiteral("李雷"));
+    ASSERT_TRUE(idCard().paidButton()->isEnabled());
+
+    QString photo = QString::fromLatin1(PhotoPng().toBase64());
+    transport.answer("bianminchaxun.php", "一致#<>#" + photo.toStdString() + "#<>#316.75");
+    Pay();
+    EXPECT_EQ(CheckFields(), (std::vector<std::string>{"demo02", "secret", "pay123456",
+                                                       "身份证查询", "王芳", kId}));
+    EXPECT_EQ(idCard().value(IdCardQueryPage::Name)->text(), QStringLiteral("王芳"));
+    EXPECT_EQ(idCard().value(IdCardQueryPage::IdNumber)->text(), QString::fromLatin1(kId));
+    EXPECT_EQ(idCard().value(IdCardQueryPage::Verdict)->text(), QStringLiteral("一致"));
+    EXPECT_TRUE(idCard().showsPhoto());
+    // The second lookup's details are gone with it; its paid check is no longer offered.
+    EXPECT_TRUE(idCard().value(IdCardQueryPage::Sex)->text().isEmpty());
+    EXPECT_FALSE(idCard().paidButton()->isEnabled());
+}
+
 TEST_F(VerificationPaneTest, AMatchingIdCheckShowsThePhotoAndTheNewCredit) {
     LogIn();
     LookUp();
@@ -289,11 +355,16 @@ TEST_F(VerificationPaneTest, ThreeElementChecksWriteTheirResultBoxes) {
     transport.answer("bianminchaxun.php", "一致#<>#316.75");
     transport.answer("bianminchaxun.php", "不一致#<>#314.75");
 
+    // The boxes edited while the dialog is open change neither the check nor its result.
     QTest::mouseClick(pane().sideButton(2), Qt::LeftButton);
     QTest::mouseClick(bank.queryButton(), Qt::LeftButton);
+    bank.nameBox()->setValue(QStringLiteral("王五"));
+    bank.elementBox()->setValue(QStringLiteral("6222020200199999999"));
     Pay();
     QTest::mouseClick(pane().sideButton(3), Qt::LeftButton);
     QTest::mouseClick(mobile.queryButton(), Qt::LeftButton);
+    mobile.nameBox()->setValue(QStringLiteral("赵六"));
+    mobile.idNumberBox()->setValue(QStringLiteral("110105194912310047"));
     Pay();
 
     const auto checks = transport.exchangesWith("bianminchaxun.php");
@@ -305,7 +376,12 @@ TEST_F(VerificationPaneTest, ThreeElementChecksWriteTheirResultBoxes) {
         std::vector<std::string>(checks[1].fields.begin() + 4, checks[1].fields.end() - 1),
         (std::vector<std::string>{"手机号查询", "李四", "110105194912310039", "13800138000"}));
     EXPECT_TRUE(bank.resultBox()->toPlainText().endsWith(QStringLiteral("效验结果：一致")));
+    EXPECT_TRUE(bank.resultBox()->toPlainText().contains(QStringLiteral("持卡人姓名：张三")));
+    EXPECT_TRUE(
+        bank.resultBox()->toPlainText().contains(QStringLiteral("银行卡号：6222020200112233445")));
     EXPECT_TRUE(mobile.resultBox()->toPlainText().contains(QStringLiteral("机主姓名：李四")));
+    EXPECT_TRUE(
+        mobile.resultBox()->toPlainText().contains(QStringLiteral("身份证号：110105194912310039")));
     EXPECT_TRUE(mobile.resultBox()->toPlainText().endsWith(QStringLiteral("效验结果：不一致")));
     EXPECT_DOUBLE_EQ(account.AvailableCredit, 314.75);
     ASSERT_EQ(prompter.messages.size(), 2u);

@@ -157,6 +157,20 @@ TEST_F(BankCardTest, BindingRefusalsKeepTheCard) {
         {"remark too long",
          {"demo1234", "6222021234567894", "工商银行", thirtyOne},
          "银行卡备注不能超过30个字"},
+        // "€" is one byte, 0x80, in GBK: at the end of a field of the login answer a splitter
+        // that pairs it with the next byte would hide the separator behind it.
+        {"a euro sign ending the bank before a blank",
+         {"demo1234", "6222021234567894", "工商银行€ ", "北京分行"},
+         "开户银行名称含有不能使用的字符"},
+        {"a euro sign ending the remark before a blank",
+         {"demo1234", "6222021234567894", "工商银行", "北京分行€\t"},
+         "银行卡备注含有不能使用的字符"},
+        {"a euro sign inside the remark",
+         {"demo1234", "6222021234567894", "工商银行", "北京€分行"},
+         "银行卡备注含有不能使用的字符"},
+        {"a euro sign ending the bank",
+         {"demo1234", "6222021234567894", "工商银行€", "北京分行"},
+         "请求格式错误"},
     };
     const Account before = AccountNamed("qijian01");
     for (const auto& c : cases) {

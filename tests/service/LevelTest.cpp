@@ -1,9 +1,14 @@
 // Service levels: cash vouchers (yanzhengdyj.php), opening the professional level (kaitong.php),
 // upgrading (shengji.php), and what the next login answer shows afterwards.
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
+#include "Answer.h"
 #include "DemoData.h"
 #include "Money.h"
 #include "PasswordHash.h"
@@ -525,6 +530,67 @@ TEST_F(LevelTest, ConcurrentSameUpgradeHappensOnce) {
     EXPECT_EQ(std::count(answers.begin(), answers.end(), "成功"), 1);
     EXPECT_EQ(AccountNamed("same0001").fundsFen, 1000000 - 240000);
     EXPECT_EQ(store().LevelChangesOf(AccountNamed("same0001").id).size(), 1u);
+}
+
+// The level purchases on a database file, which a second connection can change under them.
+class LevelNumberTest : public LevelTest {
+protected:
+    void SetUp() override {
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        const std::string token = RandomToken();
+        database_ = (temp / ("velmora-levels-" + token + ".db")).string();
+        outboxFile_ = (temp / ("velmora-outbox-" + token + ".txt")).string();
+        ServiceOptions options = TestOptions();
+        options.database = database_;
+        service_ = std::make_unique<Service>(options, console_);
+        std::string error;
+        ASSERT_TRUE(service_->Start(error)) << error;
+    }
+    void TearDown() override {
+        LevelTest::TearDown();
+        std::error_code ignored;
+        for (const char* end : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(database_ + end, ignored);
+        }
+    }
+    // Every new level change is refused as a taken number would be.
+    void TakeEveryNumber() {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db,
+                                    "CREATE TRIGGER every_number_taken BEFORE INSERT ON "
+                                    "level_changes BEGIN SELECT RAISE(ABORT, 'taken'); END",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+
+    std::string database_;
+};
+
+// Drawing numbers again after a clash stops after a few tries: the purchase is refused as busy,
+// nothing is paid and the level stays.
+TEST_F(LevelNumberTest, APurchaseGivesUpWhenEveryNumberIsTaken) {
+    AddLevelAccount("taken001", BasicLevel, 100000);
+    AddLevelAccount("taken002", ProfessionalLevel, 300000);
+    TakeEveryNumber();
+    const struct {
+        const char* user;
+        std::function<std::string()> buy;
+        std::string_view level;
+        std::int64_t funds;
+    } cases[] = {
+        {"taken001", [&] { return Open("taken001", "wu"); }, BasicLevel, 100000},
+        {"taken002", [&] { return Upgrade("taken002", std::string(EnterpriseStandardLevel)); },
+         ProfessionalLevel, 300000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.buy(), BusyWord) << c.user;
+        const Account account = AccountNamed(c.user);
+        EXPECT_EQ(account.level, c.level) << c.user;
+        EXPECT_EQ(account.fundsFen, c.funds) << c.user;
+        EXPECT_TRUE(store().LevelChangesOf(account.id).empty()) << c.user;
+    }
 }
 
 }  // namespace

@@ -103,6 +103,13 @@ TEST_F(ServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
              const std::string body = "zb_#<>#qijian01#<>#demo1234#<>#new\x80#<>#pass1";
              return body + "#<>#" + SignRequest(GbkToUtf8(body));
          }()},
+        // The service reads the field count right, but a client that pairs 0x80 with the next
+        // byte would not read the field back.
+        {"a field ending in 0x80",
+         [] {
+             const std::string body = "zb_#<>#qijian01#<>#demo1234#<>#newpass1\x80";
+             return body + "#<>#" + SignRequest(GbkToUtf8(body));
+         }()},
     };
     for (const MalformedCase& c : cases) {
         const std::string answer = PostRaw("xgmm.php", c.body);

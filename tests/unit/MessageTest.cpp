@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"separator_hidden_in_a_double_byte_character", "a\x81#<>#b", {"a\x81#<>#b"}},
         SplitCase{"separator_after_a_hidden_one", "a\x81#<>##<>#b", {"a\x81#<>#", "b"}},
         SplitCase{"lead_byte_at_the_very_end", "a#<>#\x81", {"a", "\x81"}},
+        // 0x80 is the euro sign and 0xFF converts alone: neither takes the '#' after it.
+        SplitCase{"euro_sign_before_a_separator", "a\x80#<>#b", {"a\x80", "b"}},
+        SplitCase{"byte_ff_before_a_separator", "a\xFF#<>#b", {"a\xFF", "b"}},
+        SplitCase{
+            "euro_sign_before_a_double_byte_character", "\x80\xB3\xC9#<>#b", {"\x80\xB3\xC9", "b"}},
         SplitCase{"partial_separator_is_text", "a#<>b#<#c", {"a#<>b#<#c"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
