@@ -141,6 +141,7 @@ void SpendChartWindow::ShowMonth() {
     days->setLabelsFont(small);
     auto* yuan = new QValueAxis;
     yuan->setRange(0, top > 0 ? std::ceil(top * 1.1) : 1);
+    yuan->applyNiceNumbers();
     yuan->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(days, Qt::AlignBottom);
     chart->addAxis(yuan, Qt::AlignLeft);
