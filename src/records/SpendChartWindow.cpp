@@ -71,7 +71,13 @@ void SpendChartWindow::Load() {
     progress_->show();
     std::vector<std::vector<RecordRow>> rows;
     for (const QString& kind : kKinds) {
-        // One listing at a time: each waits for its answer before the next is asked.
+        // One listing at a time: each waits for its answer before the next is asked. Between
+        // them the user may have logged out: nothing more is asked then.
+        if (!account.LoggedIn) {
+            progress_->hide();
+            status_->setText(QStringLiteral("已退出登录"));
+            return;
+        }
         const std::optional<ServerResponse> answer =
             CallScript(context_, QStringLiteral("chaxun.php"),
                        {account.UserName, account.LoginPassword, kind, MonthSpan,
