@@ -1,5 +1,7 @@
 #include "app/ClientWindows.h"
 
+#include <QShortcut>
+
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
@@ -61,6 +63,11 @@ MainWindow* BuildClientWindows(ClientContext& context) {
                           p.statistics,     p.feature,        p.fundManagement};
     shell.sessionLook = {p.verification, p.accountRecords, p.recharge,      p.statistics,
                          p.withdrawal,   p.creditTransfer, p.fundManagement};
+
+    // The month's chart from anywhere in the main window.
+    auto* chart = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window);
+    QObject::connect(chart, &QShortcut::activated, p.statistics,
+                     [statistics = p.statistics] { statistics->OpenSpendChart(); });
     return window;
 }
 

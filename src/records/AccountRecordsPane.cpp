@@ -1,11 +1,19 @@
 #include "records/AccountRecordsPane.h"
 
+#include <QAction>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <tuple>
+
 #include "protocol/Response.h"
+#include "records/Receipt.h"
+#include "records/ReceiptOutput.h"
 #include "records/RecordRows.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
@@ -17,6 +25,8 @@
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
+#include "ui/SkinMenu.h"
+#include "ui/SkinMessageBox.h"
 #include "ui/SkinPanel.h"
 #include "ui/SkinPictureButton.h"
 
@@ -54,6 +64,36 @@ QDateEdit* MakeDateBox(QWidget* parent, const QRect& frame, const QDate& today) 
     return box;
 }
 
+// The days a search covered, for the name of an export.
+std::pair<QDate, QDate> SearchedDays(const QString& span, const QDate& today, const QDate& start,
+                                     const QDate& end) {
+    if (span == QStringLiteral("今天")) {
+        return {today, today};
+    }
+    if (span == QStringLiteral("昨天")) {
+        return {today.addDays(-1), today.addDays(-1)};
+    }
+    if (span == QStringLiteral("最近一周")) {
+        return {today.addDays(-6), today};
+    }
+    if (span == QStringLiteral("最近三十天")) {
+        return {today.addDays(-29), today};
+    }
+    return {start, end};
+}
+
+// The day of a row's first date-time cell (the record found by its number).
+QDate RowDay(const RecordRow& row, const QDate& otherwise) {
+    for (const QString& cell : row.cells) {
+        const QDateTime time =
+            QDateTime::fromString(cell.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (time.isValid()) {
+            return time.date();
+        }
+    }
+    return otherwise;
+}
+
 }  // namespace
 
 AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
@@ -62,7 +102,7 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
     auto* host = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/records/background.svg"),
                                                        QSize(886, 477)));
     new SkinPanel(this, QRect(2, 5, 330, 50), kWhite, kGrey236);
-    new SkinPanel(this, QRect(335, 5, 450, 50), kGrey236, kGrey236);
+    new SkinPanel(this, QRect(335, 5, 450, 50), kWhite, kGrey236);
     new SkinLabel(this, QRect(12, 21, 74, 16), QStringLiteral("查询类型："), kCaption);
     kinds_ = new SkinComboBox(this, QRect(86, 15, 115, 30), RecordKinds());
     kinds_->setAccessibleName(QStringLiteral("查询类型"));
@@ -106,6 +146,20 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
     list_->header()->setSectionsMovable(false);
     list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list_->setStyleSheet(kListStyle);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        std::unique_ptr<SkinMenu> menu = BuildRecordMenu();
+        menu->exec(list_->viewport()->mapToGlobal(at));
+    });
+    auto hasReceipt = [](const RecordRow& row) { return ReceiptOfRow(row, QString()).has_value(); };
+    AddRowAction(
+        QStringLiteral("复制"), [this](const RecordRow&) { CopyRecord(); }, {}, QKeySequence::Copy);
+    AddRowAction(
+        QStringLiteral("打印小票…"), [this](const RecordRow&) { PrintRecordReceipt(); }, hasReceipt,
+        QKeySequence::Print);
+    AddRowAction(
+        QStringLiteral("保存小票为PDF…"), [this](const RecordRow&) { SaveRecordReceipt(); },
+        hasReceipt);
 
     connect(kinds_, &SkinComboBox::currentIndexChanged, this, [this] { OnRecordKindChanged(); });
     connect(spans_, &SkinComboBox::currentIndexChanged, this, [this] { OnTimeSpanChanged(); });
@@ -131,7 +185,7 @@ void AccountRecordsPane::OnClick(const SkinControl& control) {
 
 void AccountRecordsPane::SetRecordColumns(const QString& kind) {
     list_->hide();
-    list_->clear();
+    ClearRows();
     const std::vector<RecordColumn>& columns = RecordColumns(kind);
     list_->setColumnCount(static_cast<int>(columns.size()));
     QStringList titles;
@@ -178,6 +232,23 @@ void AccountRecordsPane::OnRecordKindChanged() {
 
 void AccountRecordsPane::ClearRows() {
     list_->clear();
+    rows_.clear();
+}
+
+// Every column at least as wide as the seed gives it, and as wide as its title and its longest
+// cell need, so that a whole order number can be read.
+void AccountRecordsPane::FitColumns() {
+    const std::vector<RecordColumn>& columns = RecordColumns(listedKind_);
+    for (int i = 0; i < list_->columnCount() && i < static_cast<int>(columns.size()); ++i) {
+        const int seed = columns[static_cast<std::size_t>(i)].width;
+        if (seed == 0) {
+            continue;
+        }
+        list_->resizeColumnToContents(i);
+        if (list_->columnWidth(i) < seed) {
+            list_->setColumnWidth(i, seed);
+        }
+    }
 }
 
 void AccountRecordsPane::SearchRecords() {
@@ -222,12 +293,15 @@ void AccountRecordsPane::SearchRecords() {
     } else if (!answer->contains("查找完成")) {
         refuse(QString::fromStdString(answer->text()));
     } else {
-        const RecordListing listing = ReadRecordListing(QString::fromStdString(answer->text()));
+        RecordListing listing = ReadRecordListing(QString::fromStdString(answer->text()));
         if (kind == OrderNumberKind) {
             const QString shown = RecordKindOfWord(listing.header);
             if (!shown.isEmpty()) {
                 SetRecordColumns(shown);
+                listedKind_ = shown;
             }
+        } else {
+            listedKind_ = kind;
         }
         list_->setUpdatesEnabled(false);
         ClearRows();
@@ -241,10 +315,130 @@ void AccountRecordsPane::SearchRecords() {
             items.append(item);
         }
         list_->addTopLevelItems(items);
+        rows_ = std::move(listing.rows);
+        const QDate today = context().clock.Now().date();
+        std::tie(listedFrom_, listedTo_) = SearchedDays(span, today, start, end);
+        if (kind == OrderNumberKind && !rows_.empty()) {
+            listedFrom_ = listedTo_ = RowDay(rows_.front(), today);
+        }
+        FitColumns();
         list_->setUpdatesEnabled(true);
     }
     // The button comes back only while someone is logged in (a logout may have come between).
     search_->setEnabled(context().account.LoggedIn);
+}
+
+void AccountRecordsPane::AddRowAction(const QString& caption, RowHandler run, RowTest applies,
+                                      const QKeySequence& shortcut) {
+    if (!shortcut.isEmpty()) {
+        auto* action = new QAction(caption, list_);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, [this, run, applies] {
+            const RecordRow* row = currentRecord();
+            if (row && (!applies || applies(*row))) {
+                run(*row);
+            }
+        });
+        list_->addAction(action);
+    }
+    rowActions_.push_back({caption, std::move(run), std::move(applies)});
+}
+
+std::unique_ptr<SkinMenu> AccountRecordsPane::BuildRecordMenu() {
+    auto menu = std::make_unique<SkinMenu>(list_);
+    const RecordRow* row = currentRecord();
+    for (const RowAction& action : rowActions_) {
+        const RowHandler run = action.run;
+        const int entry = menu->addEntry(action.caption, QPixmap(), [this, run] {
+            // The row is looked up again: the menu's wait may have let the list change.
+            if (const RecordRow* current = currentRecord()) {
+                run(*current);
+            }
+        });
+        const bool available = row && (!action.applies || action.applies(*row));
+        menu->setEntryState(entry, available ? SkinMenu::Enabled : SkinMenu::Disabled);
+    }
+    menu->addSeparator();
+    menu->addEntry(QStringLiteral("导出为Excel…"), QPixmap(),
+                   [this] { ExportRecords(ExportFormat::Xlsx); });
+    menu->addEntry(QStringLiteral("导出为CSV…"), QPixmap(),
+                   [this] { ExportRecords(ExportFormat::Csv); });
+    return menu;
+}
+
+const RecordRow* AccountRecordsPane::currentRecord() const {
+    const int index = list_->indexOfTopLevelItem(list_->currentItem());
+    if (index < 0 || index >= static_cast<int>(rows_.size())) {
+        return nullptr;
+    }
+    return &rows_[static_cast<std::size_t>(index)];
+}
+
+void AccountRecordsPane::CopyRecord() {
+    const RecordRow* row = currentRecord();
+    if (!row) {
+        return;
+    }
+    QStringList cells;
+    const std::vector<RecordColumn>& columns = RecordColumns(listedKind_);
+    for (int i = 0; i < row->cells.size(); ++i) {
+        if (i < static_cast<int>(columns.size()) &&
+            columns[static_cast<std::size_t>(i)].width == 0) {
+            continue;  // the title-less column
+        }
+        cells.append(row->cells.at(i));
+    }
+    context().prompter.SetClipboardText(cells.join(QLatin1Char('\t')));
+}
+
+void AccountRecordsPane::PrintRecordReceipt() {
+    const RecordRow* row = currentRecord();
+    if (!row) {
+        return;
+    }
+    if (const std::optional<Receipt> receipt = ReceiptOfRow(*row, context().account.UserName)) {
+        PrintReceipt(context(), *receipt);
+    }
+}
+
+void AccountRecordsPane::SaveRecordReceipt() {
+    const RecordRow* row = currentRecord();
+    if (!row) {
+        return;
+    }
+    if (const std::optional<Receipt> receipt = ReceiptOfRow(*row, context().account.UserName)) {
+        SaveReceiptAsPdf(context(), *receipt);
+    }
+}
+
+void AccountRecordsPane::ExportRecords(ExportFormat format) {
+    Prompter& prompter = context().prompter;
+    if (rows_.empty()) {
+        prompter.SkinMessage(NothingToExportMessage, MessageButtons::Ok, QString(),
+                             MessageIcon::Information);
+        return;
+    }
+    const bool xlsx = format == ExportFormat::Xlsx;
+    const QString suffix = xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    QString path = prompter.SaveFileName(
+        xlsx ? QStringLiteral("导出为Excel") : QStringLiteral("导出为CSV"),
+        xlsx ? QStringLiteral("Excel 工作簿 (*.xlsx)") : QStringLiteral("CSV 文件 (*.csv)"),
+        ExportFileName(listedKind_, listedFrom_, listedTo_, format));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(suffix, Qt::CaseInsensitive)) {
+        path += suffix;
+    }
+    if (const std::optional<QString> error =
+            velmora::ExportRecords(listedKind_, rows_, format, path)) {
+        prompter.SkinMessage(*error, MessageButtons::Ok, QString(), MessageIcon::Warning);
+        return;
+    }
+    prompter.SkinMessage(
+        QStringLiteral("已导出%1条记录到 %2").arg(rows_.size()).arg(QDir::toNativeSeparators(path)),
+        MessageButtons::Ok, QString(), MessageIcon::Information);
 }
 
 void AccountRecordsPane::SetSessionState(bool loggedOut) {

@@ -1,5 +1,14 @@
 #pragma once
 
+#include <QDate>
+#include <QKeySequence>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "records/RecordExport.h"
+#include "records/RecordRows.h"
 #include "shell/Pane.h"
 
 class QDateEdit;
@@ -10,6 +19,7 @@ namespace velmora {
 class HintEdit;
 class SkinComboBox;
 class SkinControl;
+class SkinMenu;
 class SkinPanel;
 class SkinPictureButton;
 
@@ -30,6 +40,27 @@ public:
     // Logged out: the search button disabled; either way the list is emptied.
     void SetSessionState(bool loggedOut) override;
 
+    // What the list's context menu offers for its current row: the entry runs on that row, and
+    // is offered only while `applies` (when given) says so; a shortcut acts on the current row
+    // while the list has the focus.
+    using RowHandler = std::function<void(const RecordRow& row)>;
+    using RowTest = std::function<bool(const RecordRow& row)>;
+    void AddRowAction(const QString& caption, RowHandler run, RowTest applies = {},
+                      const QKeySequence& shortcut = {});
+    // The context menu as it would pop up now: the current row's entries, then the exports.
+    std::unique_ptr<SkinMenu> BuildRecordMenu();
+
+    // The rows listed (all of them, in the list's order) and the current one (or null).
+    const std::vector<RecordRow>& listedRows() const { return rows_; }
+    const RecordRow* currentRecord() const;
+
+    // The row's entries: its visible cells to the clipboard, separated by tabs; its receipt.
+    void CopyRecord();
+    void PrintRecordReceipt();
+    void SaveRecordReceipt();
+    // Writes every listed row to a file the user chooses; an empty list is refused.
+    void ExportRecords(ExportFormat format);
+
     SkinComboBox* kindList() const { return kinds_; }
     SkinComboBox* spanList() const { return spans_; }
     HintEdit* orderNumberBox() const { return orderNumber_; }
@@ -45,6 +76,20 @@ private:
     void OnClick(const SkinControl& control);
     void SetDateBoxesEnabled(bool enabled);
     void ClearRows();
+    void FitColumns();
+    void RunOnCurrent(const RowHandler& run);
+
+    struct RowAction {
+        QString caption;
+        RowHandler run;
+        RowTest applies;
+    };
+    std::vector<RowAction> rowActions_;
+    std::vector<RecordRow> rows_;
+    // What the rows were listed as: the kind of the columns and the days searched.
+    QString listedKind_;
+    QDate listedFrom_;
+    QDate listedTo_;
 
     SkinComboBox* kinds_ = nullptr;
     SkinComboBox* spans_ = nullptr;

@@ -1,5 +1,6 @@
 #include "records/StatisticsPane.h"
 
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include "protocol/Response.h"
 #include "recharge/PaidOrder.h"
 #include "records/PersonalizationDialog.h"
+#include "records/SpendChartWindow.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
@@ -27,6 +29,7 @@
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinLinkLabel.h"
+#include "ui/SkinMenu.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/SkinPictureButton.h"
 
@@ -209,6 +212,36 @@ bool StatisticsPane::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return Pane::eventFilter(watched, event);
+}
+
+std::unique_ptr<SkinMenu> StatisticsPane::BuildPaneMenu() {
+    auto menu = std::make_unique<SkinMenu>(this);
+    menu->addEntry(QStringLiteral("消费统计"), QPixmap(), [this] { OpenSpendChart(); });
+    return menu;
+}
+
+void StatisticsPane::contextMenuEvent(QContextMenuEvent* event) {
+    BuildPaneMenu()->exec(event->globalPos());
+}
+
+SpendChartWindow* StatisticsPane::spendChart() const {
+    return spendChart_.data();
+}
+
+void StatisticsPane::OpenSpendChart() {
+    if (!context().account.LoggedIn) {
+        context().prompter.SkinMessage(QStringLiteral("请登录后查看消费统计"), MessageButtons::Ok,
+                                       QString(), MessageIcon::Information);
+        return;
+    }
+    if (spendChart_) {
+        spendChart_->raise();
+        spendChart_->activateWindow();
+        return;
+    }
+    spendChart_ = new SpendChartWindow(context(), context().panes.mainWindow);
+    spendChart_->show();
+    spendChart_->Load();
 }
 
 void StatisticsPane::OnClick(const SkinControl& control) {

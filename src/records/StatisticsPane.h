@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
+
+#include <memory>
 
 #include "records/GridColours.h"
 #include "shell/Pane.h"
@@ -14,7 +17,9 @@ class SkinControl;
 class SkinImage;
 class SkinLabel;
 class SkinLinkLabel;
+class SkinMenu;
 class SkinPictureButton;
+class SpendChartWindow;
 
 // "资金统计": the account's summary (name, greeting, registration, days of use, mood line), the
 // sign-in income totals and a table of the latest sign-ins; it sets the mood line, opens the
@@ -37,6 +42,11 @@ public:
     void SetSignature();
     void RefreshSignInRecords();
     void OpenPersonalization();
+    // "消费统计": the month's chart in a window of its own (the open one is brought forward).
+    void OpenSpendChart();
+    SpendChartWindow* spendChart() const;
+    // The pane's context menu as it would pop up now.
+    std::unique_ptr<SkinMenu> BuildPaneMenu();
 
     // Reads the six colours from the settings file and shows them.
     void ApplyGridColours();
@@ -71,6 +81,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void OnClick(const SkinControl& control);
@@ -94,6 +105,7 @@ private:
     SkinLabel* bestDay_ = nullptr;
     QTableWidget* table_ = nullptr;
     SkinImage* noRecords_ = nullptr;
+    QPointer<SpendChartWindow> spendChart_;
 };
 
 // The whole days from a registration date ("yyyy-MM-dd", anything after the date ignored) to

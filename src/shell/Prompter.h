@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QPrinter;
+
 namespace velmora {
 
 // The standard (system) message box's buttons, icons and results.
@@ -38,6 +40,15 @@ public:
     // chosen file's path, or empty when cancelled.
     virtual QString OpenFileName(const QString& title, const QString& filter,
                                  const QRect& placement) = 0;
+
+    // The save-file dialog, proposing `proposed` (a file name, or a path); the chosen path, or
+    // empty when cancelled.
+    virtual QString SaveFileName(const QString& title, const QString& filter,
+                                 const QString& proposed) = 0;
+
+    // The print dialog for `printer` (the system's printers, their paper sizes); true when the
+    // user chose to print, with the printer set up as chosen.
+    virtual bool ChoosePrinter(QPrinter& printer, const QString& title) = 0;
 
     virtual void SetClipboardText(const QString& text) = 0;
 

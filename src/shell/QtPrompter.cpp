@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "ui/SkinMessageBox.h"
@@ -112,6 +117,32 @@ QString QtPrompter::OpenFileName(const QString& title, const QString& filter,
         return {};
     }
     return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompter::SaveFileName(const QString& title, const QString& filter,
+                                 const QString& proposed) {
+    // A bare name is proposed in the user's documents folder.
+    const QString start =
+        QFileInfo(proposed).isAbsolute()
+            ? proposed
+            : QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                  .filePath(proposed);
+    QFileDialog dialog(owner_, title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
+    dialog.selectFile(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPrompter::ChoosePrinter(QPrinter& printer, const QString& title) {
+    QPrintDialog dialog(&printer, owner_);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPrompter::SetClipboardText(const QString& text) {

@@ -27,6 +27,9 @@ public:
                                      const QString& initial) override;
     QString OpenFileName(const QString& title, const QString& filter,
                          const QRect& placement) override;
+    QString SaveFileName(const QString& title, const QString& filter,
+                         const QString& proposed) override;
+    bool ChoosePrinter(QPrinter& printer, const QString& title) override;
     void SetClipboardText(const QString& text) override;
     void OpenInBrowser(const QString& url) override;
     void EndProgram() override;

@@ -1,8 +1,18 @@
 // The account records pane and the statistics pane with its colours dialog.
+#include <QAction>
+#include <QBarSet>
+#include <QChartView>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +24,8 @@
 #include "records/AccountRecordsPane.h"
 #include "records/GridColours.h"
 #include "records/PersonalizationDialog.h"
+#include "records/RecordExport.h"
+#include "records/SpendChartWindow.h"
 #include "records/StatisticsPane.h"
 #include "shell/Session.h"
 #include "ui/ColourPicker.h"
@@ -23,6 +35,7 @@
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinLinkLabel.h"
+#include "ui/SkinMenu.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/SkinPanel.h"
 #include "ui/SkinPictureButton.h"
@@ -92,6 +105,17 @@ TEST_F(RecordsTest, TheRecordsPaneStartsLoggedOutWithTheRechargeColumns) {
     EXPECT_FALSE(records().searchButton()->isEnabled());
     EXPECT_FALSE(records().startDateBox()->isEnabled());
     EXPECT_FALSE(records().orderNumberBox()->isEnabled());
+    // Both panels of the search bar: white, with a grey border.
+    int panels = 0;
+    for (SkinPanel* panel : records().findChildren<SkinPanel*>()) {
+        if (panel->geometry() == QRect(2, 5, 330, 50) ||
+            panel->geometry() == QRect(335, 5, 450, 50)) {
+            ++panels;
+            EXPECT_EQ(panel->style().fill, QColor(255, 255, 255)) << panel->geometry().x();
+            EXPECT_EQ(panel->style().border, QColor(236, 236, 236)) << panel->geometry().x();
+        }
+    }
+    EXPECT_EQ(panels, 2);
 
     LogIn();
     EXPECT_TRUE(records().searchButton()->isEnabled());
@@ -249,6 +273,253 @@ TEST_F(RecordsTest, LoggingOutEmptiesTheListAndLocksTheSearch) {
     EXPECT_EQ(transport.count("chaxun.php"), 1u);
 }
 
+// --- the books: copying, receipts, exports ---------------------------------------------------
+
+const std::string kQueryLine =
+    "2026121311112222#<>#身份证效验#<>#张三丰#<>##<>#110101199001011234#<>##<>##<>#1.50#<>#成功#<>#"
+    "2026-12-13 11:00:00#<>##<>##<>#已扣费";
+const std::string kSignInLine =
+    "QD2026121300001#<>#签到#<>#手动签到#<>##<>#PC客户端#<>##<>##<>#0.50#<>#成功#<>#"
+    "2026-12-13 08:00:00#<>##<>##<>#";
+
+class RecordBooksTest : public RecordsTest {
+protected:
+    void List(const std::string& kind, const std::vector<std::string>& lines) {
+        ChooseKind(QString::fromStdString(kind));
+        std::string answer = kind;
+        for (const std::string& line : lines) {
+            answer += "\r\n" + line;
+        }
+        transport.setAnswer("chaxun.php", answer + "\r\n查找完成");
+        Search();
+        ASSERT_EQ(records().recordList()->topLevelItemCount(), static_cast<int>(lines.size()));
+    }
+    void Select(int row) {
+        QTreeWidget* list = records().recordList();
+        list->setCurrentItem(list->topLevelItem(row));
+    }
+    // Chooses the entry with this caption in the pop-up menu, as the keyboard does.
+    void Choose(SkinMenu& menu, const QString& caption) {
+        QTimer::singleShot(0, [&menu, caption] {
+            for (QAction* action : menu.menu()->actions()) {
+                if (action->text() == caption) {
+                    menu.menu()->setActiveAction(action);
+                }
+            }
+            QTest::keyClick(menu.menu(), Qt::Key_Return);
+            if (menu.menu()->isVisible()) {
+                QTest::keyClick(menu.menu(), Qt::Key_Escape);
+            }
+        });
+        menu.exec(QPoint(100, 100));
+    }
+    std::map<QString, bool> MenuEntries() {
+        std::unique_ptr<SkinMenu> menu = records().BuildRecordMenu();
+        std::map<QString, bool> entries;
+        for (int i = 1; i <= menu->count(); ++i) {
+            if (!menu->isSeparator(i)) {
+                entries[menu->caption(i)] = menu->entryState(i) == SkinMenu::Enabled;
+            }
+        }
+        return entries;
+    }
+    // The text of a PDF as an independent reader finds it.
+    static QString PdfText(const QString& path) {
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        EXPECT_TRUE(reader.waitForFinished(20000));
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    }
+    void SetUp() override {
+        RecordsTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(RecordBooksTest, AWholeOrderNumberFitsItsColumnAndARowIsCopied) {
+    LogIn();
+    List("缴费充值记录", {kRechargeLine});
+    QTreeWidget* list = records().recordList();
+    // The column is as wide as the list needs to draw the whole number (its text and the item's
+    // margins in the list's face), and never narrower than its usual width.
+    list->ensurePolished();
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int needed =
+        QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("2026121312345678")) +
+        2 * margin;
+    EXPECT_GE(list->columnWidth(1), needed);
+    const std::vector<RecordColumn>& columns = RecordColumns(QStringLiteral("缴费充值记录"));
+    for (int i = 1; i < list->columnCount(); ++i) {
+        EXPECT_GE(list->columnWidth(i), columns[static_cast<std::size_t>(i)].width) << i;
+    }
+
+    const QString copied = QStringLiteral(
+        "2026121312345678\t手机充值\t13800138000\t100\t99.50\t成功\t2026-12-13 10:00:00\t");
+    // Ctrl+C on the list copies its current row.
+    SelectNavigation(context, 7);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list->setFocus();
+    Select(0);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(prompter.clipboard, copied);
+    // So does the context menu's "复制".
+    prompter.clipboard.clear();
+    std::unique_ptr<SkinMenu> menu = records().BuildRecordMenu();
+    Choose(*menu, QStringLiteral("复制"));
+    EXPECT_EQ(prompter.clipboard, copied);
+}
+
+TEST_F(RecordBooksTest, TheMenuOffersReceiptsOnlyForOrdersAndQueries) {
+    LogIn();
+    using Entries = std::map<QString, bool>;
+    // With nothing listed the exports are offered (and refuse), the row's entries are not.
+    EXPECT_EQ(MenuEntries(), (Entries{{"复制", false},
+                                      {"打印小票…", false},
+                                      {"保存小票为PDF…", false},
+                                      {"导出为Excel…", true},
+                                      {"导出为CSV…", true}}));
+    struct Case {
+        const char* kind;
+        std::string line;
+        bool receipt;
+    };
+    const std::vector<Case> cases = {
+        {"缴费充值记录", kRechargeLine, true},
+        {"综合查询记录", kQueryLine, true},
+        {"签到收入记录", kSignInLine, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        List(c.kind, {c.line});
+        Select(0);
+        EXPECT_EQ(MenuEntries(), (Entries{{"复制", true},
+                                          {"打印小票…", c.receipt},
+                                          {"保存小票为PDF…", c.receipt},
+                                          {"导出为Excel…", true},
+                                          {"导出为CSV…", true}}));
+    }
+    // Another pane's entry joins with one call, for rows it applies to.
+    QStringList ran;
+    records().AddRowAction(
+        QStringLiteral("查看订单"),
+        [&ran](const RecordRow& row) { ran.append(row.cells.value(1)); },
+        [](const RecordRow& row) { return row.kind == QStringLiteral("缴费充值记录"); });
+    EXPECT_FALSE(MenuEntries().at(QStringLiteral("查看订单")));
+    List("缴费充值记录", {kRechargeLine});
+    Select(0);
+    std::unique_ptr<SkinMenu> menu = records().BuildRecordMenu();
+    Choose(*menu, QStringLiteral("查看订单"));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("2026121312345678")});
+}
+
+TEST_F(RecordBooksTest, AReceiptIsSavedAsPdfWithItsTargetMasked) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    LogIn();
+    struct Case {
+        const char* kind;
+        std::string line;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const std::vector<Case> cases = {
+        {"缴费充值记录",
+         kRechargeLine,
+         {"demo02", "充值小票", "订单号：2026121312345678", "类型：手机充值", "号码：138****8000",
+          "面额：100", "实付金额：99.50元", "状态：成功", "提交时间：2026-12-13 10:00:00",
+          "反馈时间：未反馈"},
+         {"13800138000"}},
+        {"综合查询记录",
+         kQueryLine,
+         {"demo02", "查询小票", "订单号：2026121311112222", "类型：身份证效验",
+          "查询对象：张*丰 110***********1234", "实付金额：1.50元",
+          "查询时间：2026-12-13 11:00:00"},
+         {"张三丰", "110101199001011234", "面额"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        List(c.kind, {c.line});
+        Select(0);
+        const QString path = folder.filePath(QString::fromUtf8(c.kind) + QStringLiteral(".pdf"));
+        prompter.saveNames = {path};
+        records().SaveRecordReceipt();
+        ASSERT_FALSE(prompter.saveRequests.empty());
+        EXPECT_EQ(prompter.saveRequests.back().proposed,
+                  QStringLiteral("Velmora-小票-%1.pdf").arg(Cell(0, 1)));
+        const QString text = PdfText(path);
+        for (const QString& shown : c.shown) {
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+        }
+        for (const QString& hidden : c.hidden) {
+            EXPECT_FALSE(text.contains(hidden)) << hidden.toStdString();
+        }
+    }
+    // Ctrl+P prints the current row on the printer and paper the print dialog gave.
+    SelectNavigation(context, 7);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    records().recordList()->setFocus();
+    prompter.printTo = folder.filePath(QStringLiteral("printed.pdf"));
+    prompter.printPaper = QPageSize(QSizeF(58, 150), QPageSize::Millimeter);
+    QTest::keyClick(records().recordList(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(prompter.printTitles, QStringList{QStringLiteral("打印小票")});
+    EXPECT_TRUE(PdfText(prompter.printTo).contains(QStringLiteral("2026121311112222")));
+}
+
+TEST_F(RecordBooksTest, ExportsWriteEveryListedRowOrRefuseAnEmptyList) {
+    LogIn();
+    records().ExportRecords(ExportFormat::Xlsx);
+    EXPECT_EQ(prompter.lastText(), NothingToExportMessage);
+    EXPECT_TRUE(prompter.saveRequests.empty());
+
+    ChooseSpan(QStringLiteral("最近一周"));
+    std::vector<std::string> lines(40, kRechargeLine);  // more than the list shows at once
+    List("缴费充值记录", lines);
+    struct Case {
+        ExportFormat format;
+        const char* file;
+        const char* proposed;
+        const char* start;
+    };
+    const std::vector<Case> cases = {
+        {ExportFormat::Xlsx, "records", "Velmora-缴费充值记录-20261207-20261213.xlsx", "PK"},
+        {ExportFormat::Csv, "records.csv", "Velmora-缴费充值记录-20261207-20261213.csv",
+         "\xEF\xBB\xBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompter.saveNames = {folder.filePath(QString::fromUtf8(c.file))};
+        records().ExportRecords(c.format);
+        EXPECT_EQ(prompter.saveRequests.back().proposed, QString::fromUtf8(c.proposed));
+        // A name typed without its ending gets it.
+        const QString path =
+            folder.filePath(QString::fromUtf8(c.proposed).section('.', -1).prepend("records."));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(file.read(3).startsWith(c.start));
+        EXPECT_EQ(prompter.last()->icon, MessageIcon::Information);
+    }
+    QFile csv(folder.filePath(QStringLiteral("records.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList rows =
+        QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 42);  // the titles, every row, the total
+    EXPECT_EQ(rows.last(), QStringLiteral("合计,,,,3980.00,,,"));
+
+    // Cancelling the dialog writes nothing; a folder that cannot be written is told.
+    const std::size_t told = prompter.messages.size();
+    records().ExportRecords(ExportFormat::Csv);
+    EXPECT_EQ(prompter.messages.size(), told);
+    prompter.saveNames = {folder.filePath(QStringLiteral("missing/records.csv"))};
+    records().ExportRecords(ExportFormat::Csv);
+    EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
+    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("导出失败")));
+}
+
 // --- statistics -------------------------------------------------------------------------------
 
 std::string SignInRecords(int n) {
@@ -381,6 +652,64 @@ TEST_F(RecordsTest, TheMoodLineIsAtMostOneHundredGbkBytes) {
     prompter.inputs = {std::nullopt};
     statistics().SetSignature();
     EXPECT_EQ(transport.count("shezhixinqing.php"), 2u);
+}
+
+TEST_F(RecordsTest, TheMonthChartReadsEachKindOnceAndShowsItsDays) {
+    statistics().OpenSpendChart();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("请登录后查看消费统计"));
+    EXPECT_EQ(statistics().spendChart(), nullptr);
+
+    LogIn();
+    transport.answer("chaxun.php", "缴费充值记录\r\n" + kRechargeLine + "\r\n查找完成");
+    transport.answer("chaxun.php", "没有找到记录");
+    transport.answer("chaxun.php", "签到收入记录\r\n" + kSignInLine + "\r\n查找完成");
+    // The statistics pane's context menu opens it.
+    std::unique_ptr<SkinMenu> menu = statistics().BuildPaneMenu();
+    ASSERT_EQ(menu->count(), 1);
+    EXPECT_EQ(menu->caption(1), QStringLiteral("消费统计"));
+    statistics().OpenSpendChart();
+    SpendChartWindow* chart = statistics().spendChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->windowTitle(), QStringLiteral("消费统计"));
+    const auto sent = transport.exchangesWith("chaxun.php");
+    ASSERT_EQ(sent.size(), 3u);
+    const char* kinds[] = {"缴费充值记录", "综合查询记录", "签到收入记录"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::vector<std::string>(sent[i].fields.begin() + 1, sent[i].fields.end() - 1),
+                  (std::vector<std::string>{"demo02", "secret", kinds[i], "最近三十天",
+                                            "2026-11-14 00:00:00", "2026-12-13 23:59:59", ""}));
+    }
+    EXPECT_FALSE(chart->progress()->isVisibleTo(chart));
+    ASSERT_TRUE(chart->chartView()->isVisibleTo(chart));
+    ASSERT_EQ(chart->rechargeBars()->count(), 30);
+    EXPECT_DOUBLE_EQ(chart->rechargeBars()->at(29), 99.5);
+    EXPECT_DOUBLE_EQ(chart->rechargeBars()->at(28), 0);
+    EXPECT_DOUBLE_EQ(chart->queryBars()->at(29), 0);
+    ASSERT_EQ(chart->signInLine()->count(), 30);
+    EXPECT_EQ(chart->signInLine()->at(29), QPointF(29, 0.5));
+    chart->ShowDay(29);
+    EXPECT_EQ(chart->dayLabel()->text(),
+              QStringLiteral("2026-12-13　充值支出：99.50元　查询支出：0.00元　签到收入：0.50元"));
+    // Opening it again brings the same window forward without asking again.
+    statistics().OpenSpendChart();
+    EXPECT_EQ(statistics().spendChart(), chart);
+    EXPECT_EQ(transport.count("chaxun.php"), 3u);
+    chart->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An empty month says so; a refusal is told in the window and stops the reading.
+    transport.setAnswer("chaxun.php", "没有找到记录");
+    statistics().OpenSpendChart();
+    EXPECT_EQ(statistics().spendChart()->statusLabel()->text(),
+              QStringLiteral("最近三十天没有充值、查询支出，也没有签到收入"));
+    EXPECT_FALSE(statistics().spendChart()->chartView()->isVisibleTo(statistics().spendChart()));
+    statistics().spendChart()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    transport.setAnswer("chaxun.php", "登录失败");
+    const std::size_t before = transport.count("chaxun.php");
+    statistics().OpenSpendChart();
+    EXPECT_EQ(transport.count("chaxun.php"), before + 1);
+    EXPECT_EQ(statistics().spendChart()->statusLabel()->text(), QStringLiteral("登录失败"));
 }
 
 TEST_F(RecordsTest, TheLowestLevelCannotOpenTheAutomaticSignIn) {

@@ -1,5 +1,8 @@
 #include "RecordingPrompter.h"
 
+#include <QPageLayout>
+#include <QPrinter>
+
 namespace velmora::testing {
 
 int RecordingPrompter::SkinMessage(const QString& text, int buttons, const QString& title, int icon,
@@ -44,6 +47,28 @@ QString RecordingPrompter::OpenFileName(const QString& title, const QString& fil
     const QString name = fileNames.front();
     fileNames.pop_front();
     return name;
+}
+
+QString RecordingPrompter::SaveFileName(const QString& title, const QString& filter,
+                                        const QString& proposed) {
+    saveRequests.push_back({title, filter, proposed});
+    if (saveNames.empty()) {
+        return {};
+    }
+    const QString name = saveNames.front();
+    saveNames.pop_front();
+    return name;
+}
+
+bool RecordingPrompter::ChoosePrinter(QPrinter& printer, const QString& title) {
+    printTitles.append(title);
+    if (printTo.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printTo);
+    printer.setPageSize(printPaper);
+    return true;
 }
 
 }  // namespace velmora::testing

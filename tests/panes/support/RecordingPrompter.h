@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,10 @@ public:
                                      const QString& initial) override;
     QString OpenFileName(const QString& title, const QString& filter,
                          const QRect& placement) override;
+    QString SaveFileName(const QString& title, const QString& filter,
+                         const QString& proposed) override;
+    // Sends the print to a PDF file when `printTo` is set (and then says the user chose to print).
+    bool ChoosePrinter(QPrinter& printer, const QString& title) override;
     void SetClipboardText(const QString& text) override { clipboard = text; }
     void OpenInBrowser(const QString& url) override { openedUrls.push_back(url); }
     void EndProgram() override { ++endRequests; }
@@ -43,6 +48,9 @@ public:
     std::deque<SystemResult> systemResults;
     std::deque<std::optional<QString>> inputs;
     std::deque<QString> fileNames;
+    std::deque<QString> saveNames;  // none left: the dialog is cancelled
+    QString printTo;
+    QPageSize printPaper = QPageSize(QPageSize::A4);
 
     // What the panes did.
     std::vector<Message> messages;
@@ -58,6 +66,13 @@ public:
         QRect placement;
     };
     std::vector<FileRequest> fileRequests;
+    struct SaveRequest {
+        QString title;
+        QString filter;
+        QString proposed;
+    };
+    std::vector<SaveRequest> saveRequests;
+    QStringList printTitles;
     QString clipboard;
     QStringList openedUrls;
     int endRequests = 0;
