@@ -12,6 +12,7 @@
 #include "account/LoginPane.h"
 #include "app/ClientWindows.h"
 #include "protocol/Transport.h"
+#include "recharge/OrderTracker.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
@@ -79,6 +80,7 @@ int StartClient(int argc, char** argv) {
         TraceStartup("tick");
         mainWindow.reset(BuildClientWindows(context));
         prompter.setOwner(mainWindow.get());
+        context.panes.orders->StartFollowing();
         mainWindow->show();
         context.panes.login->show();
         context.panes.login->raise();

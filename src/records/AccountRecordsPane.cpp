@@ -2,13 +2,16 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include "protocol/Response.h"
+#include "records/OrderRowActions.h"
 #include "records/RecordRows.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
+#include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -59,8 +62,9 @@ QDateEdit* MakeDateBox(QWidget* parent, const QRect& frame, const QDate& today) 
 AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
-    auto* host = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/records/background.svg"),
-                                                       QSize(886, 477)));
+    auto* host = new SkinHost(
+        this,
+        RenderArtworkImage(QStringLiteral(":/client/records/background.svg"), QSize(886, 477)));
     new SkinPanel(this, QRect(2, 5, 330, 50), kWhite, kGrey236);
     new SkinPanel(this, QRect(335, 5, 450, 50), kGrey236, kGrey236);
     new SkinLabel(this, QRect(12, 21, 74, 16), QStringLiteral("查询类型："), kCaption);
@@ -115,6 +119,22 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
         }
     });
     host->onClick([this](SkinControl& control) { OnClick(control); });
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+        QTreeWidgetItem* item = list_->itemAt(place);
+        if (item == nullptr) {
+            return;
+        }
+        QStringList cells;
+        for (int i = 0; i < item->columnCount(); ++i) {
+            cells.append(item->text(i));
+        }
+        QMenu menu(this);
+        AddOrderRowActions(this->context(), menu, cells);
+        if (!menu.isEmpty()) {
+            menu.exec(list_->viewport()->mapToGlobal(place));
+        }
+    });
 
     SetDateBoxesEnabled(false);
     orderFrame_->setEnabled(false);
@@ -208,10 +228,10 @@ void AccountRecordsPane::SearchRecords() {
 
     search_->setEnabled(false);
     QPointer<AccountRecordsPane> self(this);
-    const std::optional<ServerResponse> answer = CallScript(
-        context(), QStringLiteral("chaxun.php"),
-        {account.UserName, account.LoginPassword, kind, span, SpanStartText(start),
-         SpanEndText(end), orderNumber});
+    const std::optional<ServerResponse> answer =
+        CallScript(context(), QStringLiteral("chaxun.php"),
+                   {account.UserName, account.LoginPassword, kind, span, SpanStartText(start),
+                    SpanEndText(end), orderNumber});
     if (!self) {
         return;
     }
@@ -245,6 +265,18 @@ void AccountRecordsPane::SearchRecords() {
     }
     // The button comes back only while someone is logged in (a logout may have come between).
     search_->setEnabled(context().account.LoggedIn);
+}
+
+void AccountRecordsPane::ShowOrder(const QString& number) {
+    SelectNavigation(context(), 7);
+    const int index = static_cast<int>(RecordKinds().indexOf(OrderNumberKind));
+    if (kinds_->currentIndex() != index) {
+        kinds_->setCurrentIndex(index);
+    } else {
+        OnRecordKindChanged();
+    }
+    orderNumber_->setValue(number);
+    SearchRecords();
 }
 
 void AccountRecordsPane::SetSessionState(bool loggedOut) {
