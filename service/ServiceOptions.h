@@ -19,6 +19,9 @@ struct ServiceOptions {
     bool seedDemoData = true;
     // Scripts answered only after a pause, in milliseconds: a slow service, for tests.
     std::map<std::string, int> answerDelaysMs;
+    // Scripts that run but whose connection is then closed without an answer: a connection lost
+    // after the request was taken, for tests.
+    std::set<std::string, std::less<>> droppedAnswers;
     // One console line when a script request arrives and one when it is answered (the script's
     // name only, never its fields).
     bool logRequests = false;
@@ -45,6 +48,7 @@ struct ServiceOptions {
 std::string DefaultDatabasePath();
 
 // Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay,
+// --drop-answer,
 // --log-requests, --complete-after, --maintenance-channel, --tls-cert, --tls-key. On a bad
 // argument `error` says why and no options are returned; --help gives no options and no error.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& arguments,
