@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "protocol/Script.h"
+#include "protocol/Transport.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Clock.h"
@@ -42,6 +43,25 @@ QStringList ListingFields(const QString& user, const QString& password, const QS
             day + QStringLiteral(" 23:59:59"),
             number};
 }
+
+// Hands every exchange the poll's own cancel flag, so that a poll still out when the client ends
+// is abandoned at once instead of being waited for.
+class CancellableTransport final : public Transport {
+public:
+    CancellableTransport(Transport& inner, const CancelFlag* cancel)
+        : inner_(inner), cancel_(cancel) {}
+    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders,
+                              const CancelFlag*) override {
+        return inner_.HttpTransport(request, responseHeaders, cancel_);
+    }
+    std::string FetchUrl(const std::string& url, const CancelFlag*) override {
+        return inner_.FetchUrl(url, cancel_);
+    }
+
+private:
+    Transport& inner_;
+    const CancelFlag* cancel_;
+};
 
 TrackedOrder FromPending(const PendingOrder& order, const QDateTime& sentAt) {
     TrackedOrder tracked;
@@ -227,9 +247,10 @@ void OrderTracker::StartPoll(const QDateTime& now) {
     std::vector<std::string> utf8 = Utf8Fields(fields);
     // Off the user-interface thread the client's transport calls straight through: no input is
     // held, and the user's own exchange is never queued behind this one.
-    worker_ = std::thread([this, &transport, base, utf8 = std::move(utf8), user] {
+    worker_ = std::thread([this, &transport, cancel = cancel_, base, utf8 = std::move(utf8), user] {
+        CancellableTransport cancellable(transport, cancel.get());
         const ScriptResult result =
-            CallServerScript(transport, base, kRecordScript.toStdString(), utf8);
+            CallServerScript(cancellable, base, kRecordScript.toStdString(), utf8);
         QMetaObject::invokeMethod(
             this,
             [this, user, answer = result.answer, answered = result.answered()] {
