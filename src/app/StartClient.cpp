@@ -11,6 +11,7 @@
 
 #include "account/LoginPane.h"
 #include "app/ClientWindows.h"
+#include "app/OrderTray.h"
 #include "protocol/Transport.h"
 #include "recharge/OrderTracker.h"
 #include "shell/AccountState.h"
@@ -81,6 +82,7 @@ int StartClient(int argc, char** argv) {
         mainWindow.reset(BuildClientWindows(context));
         prompter.setOwner(mainWindow.get());
         context.panes.orders->StartFollowing();
+        new OrderTray(context, *context.panes.orders, mainWindow.get());
         mainWindow->show();
         context.panes.login->show();
         context.panes.login->raise();
