@@ -211,6 +211,13 @@ void Service::MountScripts() {
                            delay != options_.answerDelaysMs.end()) {
                            std::this_thread::sleep_for(std::chrono::milliseconds(delay->second));
                        }
+                       if (options_.droppedAnswers.contains(script)) {
+                           // The work is done and kept; the connection ends before the body.
+                           LogRequest(script, "dropped");
+                           response.set_chunked_content_provider(
+                               kAnswerType, [](std::size_t, httplib::DataSink&) { return false; });
+                           return;
+                       }
                        LogRequest(script, "answered");
                        response.set_content(Utf8ToGbk(answer), kAnswerType);
                    });

@@ -102,6 +102,8 @@ std::string ServiceUsage() {
            "  --no-demo            do not create the demo accounts in an empty database\n"
            "  --delay SCRIPT=MS    answer SCRIPT (e.g. qiandao.php) only after MS milliseconds,\n"
            "                       as a slow service would (for tests; may be repeated)\n"
+           "  --drop-answer SCRIPT run SCRIPT, then close the connection without answering, as\n"
+           "                       a lost connection would (for tests; may be repeated)\n"
            "  --log-requests       print a line when a script request arrives and when it is\n"
            "                       answered (the script's name only, never its fields)\n"
            "  --complete-after S   complete recharge orders S seconds after they are submitted\n"
@@ -160,6 +162,11 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
             ok = !value.empty();
         } else if (name == "--delay") {
             ok = ReadDelay(value, options.answerDelaysMs);
+        } else if (name == "--drop-answer") {
+            ok = value.ends_with(".php") && value.size() > 4;
+            if (ok) {
+                options.droppedAnswers.insert(value);
+            }
         } else if (name == "--complete-after") {
             ok = ReadSeconds(value, options.orderCompletionSeconds);
         } else if (name == "--maintenance-channel") {

@@ -52,6 +52,9 @@ struct ServiceOptions {
     bool seedDemoData = true;
     // Scripts answered only after a pause, in milliseconds: a slow service, for tests.
     std::map<std::string, int> answerDelaysMs;
+    // Scripts that run but whose connection is then closed without an answer: a connection lost
+    // after the request was taken, for tests.
+    std::set<std::string, std::less<>> droppedAnswers;
     // One console line when a script request arrives and one when it is answered (the script's
     // name only, never its fields).
     bool logRequests = false;
@@ -82,6 +85,7 @@ struct ServiceOptions {
 std::string DefaultDatabasePath();
 
 // Reads --host, --port, --file-port, --outside-port, --db, --outbox, --no-demo, --delay,
+// --drop-answer,
 // --log-requests, --complete-after, --maintenance-channel, --guess-limit,
 // --address-guess-limit, --guess-lock, --sms-per-minute, --pictures-per-minute, --tls-cert,
 // --tls-key. On a bad

@@ -15,6 +15,7 @@
 #include "funds/WithdrawalPane.h"
 #include "queries/VerificationPane.h"
 #include "recharge/GameCardPane.h"
+#include "recharge/OrderTracker.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
 #include "records/StatisticsPane.h"
@@ -52,6 +53,7 @@ MainWindow* BuildClientWindows(ClientContext& context) {
     p.withdrawal = new WithdrawalPane(context, p.fundManagement, kSubPanePlace);
     p.creditTransfer = new CreditTransferPane(context, p.fundManagement, kSubPanePlace);
     p.gameCard = new GameCardPane(context, p.recharge, kGameCardPlace);
+    p.orders = new OrderTracker(context, window);
 
     ShellPanes& shell = p.shell;
     shell.navigation = {p.personalCenter, p.recharge,       p.verification,  p.tools,

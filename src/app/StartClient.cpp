@@ -11,7 +11,9 @@
 
 #include "account/LoginPane.h"
 #include "app/ClientWindows.h"
+#include "app/OrderTray.h"
 #include "protocol/Transport.h"
+#include "recharge/OrderTracker.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
@@ -79,6 +81,8 @@ int StartClient(int argc, char** argv) {
         TraceStartup("tick");
         mainWindow.reset(BuildClientWindows(context));
         prompter.setOwner(mainWindow.get());
+        context.panes.orders->StartFollowing();
+        new OrderTray(context, *context.panes.orders, mainWindow.get());
         mainWindow->show();
         context.panes.login->show();
         context.panes.login->raise();

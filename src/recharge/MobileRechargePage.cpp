@@ -68,6 +68,19 @@ void MobileRechargePage::Pay() {
     StartPaidOrder(context(), kind_, ShownPrice(), payButton());
 }
 
+void MobileRechargePage::PrepareRepeat(const PendingOrder& order) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    faceValue_ = order.faceValue;
+    tiles_->Mark(order.faceValue);
+    if (number_->value() != order.target) {
+        number_->setValue(order.target);  // checked and priced as typed, with this face value
+    } else if (numberChecked_) {
+        OnTileChosen(order.faceValue);
+    }
+}
+
 void MobileRechargePage::FillOrder(PendingOrder& order) const {
     RechargePage::FillOrder(order);
     order.target = number_->value();

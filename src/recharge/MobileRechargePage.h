@@ -27,6 +27,7 @@ public:
     // The pay button's action.
     void Pay();
     void FillOrder(PendingOrder& order) const override;
+    void PrepareRepeat(const PendingOrder& order) override;
 
     HintEdit* numberBox() const { return number_; }
     SkinLabel* regionLabel() const { return region_; }

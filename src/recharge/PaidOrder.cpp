@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "protocol/Response.h"
+#include "recharge/OrderFollowUp.h"
 #include "recharge/PaymentPasswordDialog.h"
+#include "recharge/RechargePane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
@@ -115,7 +117,14 @@ QString TextBetween(const QString& text, const QString& start, const QString& en
 void StartPaidOrder(ClientContext& context, const QString& kind, double price,
                     SkinControl* payButton) {
     if (context.account.AvailableCredit - price >= -AmountTolerance) {
-        PaymentPasswordDialog::Open(context, kind);
+        PendingOrder order;
+        order.kind = kind;
+        if (context.panes.recharge != nullptr) {
+            context.panes.recharge->FillOrder(order);
+        }
+        if (ConfirmRepeatedOrder(context, order)) {
+            PaymentPasswordDialog::Open(context, kind);
+        }
         return;
     }
     if (payButton != nullptr) {

@@ -10,9 +10,11 @@
 #include "queries/ThreeElementQueryPage.h"
 #include "queries/VerificationPane.h"
 #include "queries/VerificationResults.h"
+#include "recharge/OrderFollowUp.h"
 #include "recharge/RechargePane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
+#include "shell/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"
@@ -190,18 +192,33 @@ void PaymentPasswordDialog::SubmitRecharge(const QString& paymentPassword) {
         RechargeOrderFields(order_, account.UserName, account.LoginPassword, paymentPassword);
     QPointer<PaymentPasswordDialog> self(this);
     pay_->setEnabled(false);
-    const std::optional<ServerResponse> answer =
-        CallScript(context_, QStringLiteral("chongzhijiekou.php"), fields);
+    const QDateTime sentAt = context_.clock.Now();
+    const ScriptResult result =
+        CallScriptOwnFailure(context_, QStringLiteral("chongzhijiekou.php"), fields);
     if (!self) {
         return;
     }
+    if (result.outcome == ScriptOutcome::NetworkFailure) {
+        // The order may have gone in all the same: looked up, never sent blindly again.
+        const PendingOrder order = order_;
+        const LostOrderEnd end = SettleLostOrder(context_, order, sentAt);
+        if (!self) {
+            return;
+        }
+        pay_->setEnabled(true);
+        if (end != LostOrderEnd::NotPlaced) {
+            close();
+        }
+        return;
+    }
     pay_->setEnabled(true);
-    if (!answer) {
+    if (!result.answered()) {
         return;  // the failure is already told
     }
-    const RechargeVerdict verdict = ReadRechargeAnswer(order_.kind, *answer);
+    const RechargeVerdict verdict = ReadRechargeAnswer(order_.kind, result.answer);
     switch (verdict.outcome) {
         case RechargeVerdict::Outcome::Submitted:
+            FollowPlacedOrder(context_, order_, sentAt);
             context_.prompter.SkinMessage(verdict.message, MessageButtons::Ok,
                                           QStringLiteral("成功"), MessageIcon::Information);
             if (verdict.availableCredit) {

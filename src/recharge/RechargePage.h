@@ -29,6 +29,9 @@ public:
 
     // Copies what an order of this page's kind needs (target, face value, price, option, extra).
     virtual void FillOrder(PendingOrder& order) const;
+    // Takes the number and face value of an earlier order and queries its price, as typing and
+    // choosing them would; a page without its own way leaves its inputs to the user.
+    virtual void PrepareRepeat(const PendingOrder& /*order*/) {}
     // The logged-out look disables the pay button; the logged-in look leaves it for a price
     // query to enable. Neither touches the boxes, the choices or the flags.
     virtual void SetSessionState(bool loggedOut);

@@ -9,6 +9,7 @@
 #include "recharge/GameCardPane.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/TencentRechargePage.h"
+#include "shell/MainWindow.h"
 #include "ui/Artwork.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"
@@ -150,6 +151,20 @@ void RechargePane::FillOrder(PendingOrder& order) const {
     if (source != nullptr) {
         source->FillOrder(order);
     }
+}
+
+bool RechargePane::RepeatOrder(const PendingOrder& order) {
+    const QString kinds[PageCount] = {OrderKind::Phone, OrderKind::Data, OrderKind::Tencent,
+                                      OrderKind::Fuel, OrderKind::FixedLine};
+    for (int n = 1; n <= PageCount; ++n) {
+        if (kinds[n - 1] == order.kind) {
+            SelectNavigation(context(), 2);
+            SelectRechargePage(n);
+            page(n)->PrepareRepeat(order);
+            return true;
+        }
+    }
+    return false;
 }
 
 void RechargePane::SetSessionState(bool loggedOut) {

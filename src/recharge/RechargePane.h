@@ -39,6 +39,9 @@ public:
 
     // Fills an order of a recharge kind from the page of that kind.
     void FillOrder(PendingOrder& order) const;
+    // "再次充值": shows the page of the order's kind filled with its number and face value, whose
+    // price is queried as if typed; the user pays as usual. False for a kind no page places.
+    bool RepeatOrder(const PendingOrder& order);
 
     void SetSessionState(bool loggedOut) override;
 

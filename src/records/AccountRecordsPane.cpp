@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -12,11 +13,13 @@
 #include <tuple>
 
 #include "protocol/Response.h"
+#include "records/OrderRowActions.h"
 #include "records/Receipt.h"
 #include "records/ReceiptOutput.h"
 #include "records/RecordRows.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
+#include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -99,8 +102,9 @@ QDate RowDay(const RecordRow& row, const QDate& otherwise) {
 AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
-    auto* host = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/records/background.svg"),
-                                                       QSize(886, 477)));
+    auto* host = new SkinHost(
+        this,
+        RenderArtworkImage(QStringLiteral(":/client/records/background.svg"), QSize(886, 477)));
     new SkinPanel(this, QRect(2, 5, 330, 50), kWhite, kGrey236);
     new SkinPanel(this, QRect(335, 5, 450, 50), kWhite, kGrey236);
     new SkinLabel(this, QRect(12, 21, 74, 16), QStringLiteral("查询类型："), kCaption);
@@ -160,6 +164,7 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
     AddRowAction(
         QStringLiteral("保存小票为PDF…"), [this](const RecordRow&) { SaveRecordReceipt(); },
         hasReceipt);
+    AddOrderRowActions(context, *this);
 
     connect(kinds_, &SkinComboBox::currentIndexChanged, this, [this] { OnRecordKindChanged(); });
     connect(spans_, &SkinComboBox::currentIndexChanged, this, [this] { OnTimeSpanChanged(); });
@@ -279,10 +284,10 @@ void AccountRecordsPane::SearchRecords() {
 
     search_->setEnabled(false);
     QPointer<AccountRecordsPane> self(this);
-    const std::optional<ServerResponse> answer = CallScript(
-        context(), QStringLiteral("chaxun.php"),
-        {account.UserName, account.LoginPassword, kind, span, SpanStartText(start),
-         SpanEndText(end), orderNumber});
+    const std::optional<ServerResponse> answer =
+        CallScript(context(), QStringLiteral("chaxun.php"),
+                   {account.UserName, account.LoginPassword, kind, span, SpanStartText(start),
+                    SpanEndText(end), orderNumber});
     if (!self) {
         return;
     }
@@ -439,6 +444,18 @@ void AccountRecordsPane::ExportRecords(ExportFormat format) {
     prompter.SkinMessage(
         QStringLiteral("已导出%1条记录到 %2").arg(rows_.size()).arg(QDir::toNativeSeparators(path)),
         MessageButtons::Ok, QString(), MessageIcon::Information);
+}
+
+void AccountRecordsPane::ShowOrder(const QString& number) {
+    SelectNavigation(context(), 7);
+    const int index = static_cast<int>(RecordKinds().indexOf(OrderNumberKind));
+    if (kinds_->currentIndex() != index) {
+        kinds_->setCurrentIndex(index);
+    } else {
+        OnRecordKindChanged();
+    }
+    orderNumber_->setValue(number);
+    SearchRecords();
 }
 
 void AccountRecordsPane::SetSessionState(bool loggedOut) {

@@ -36,6 +36,8 @@ public:
     void OnRecordKindChanged();
     void OnTimeSpanChanged();
     void SearchRecords();
+    // Shows the pane on one order: kind "指定订单号" with its number, searched at once.
+    void ShowOrder(const QString& number);
 
     // Logged out: the search button disabled; either way the list is emptied.
     void SetSessionState(bool loggedOut) override;

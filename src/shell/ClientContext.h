@@ -35,6 +35,7 @@ class FundManagementPane;
 class WithdrawalPane;
 class CreditTransferPane;
 class GameCardPane;
+class OrderTracker;
 class Pane;
 
 // The panes as the shell itself sees them: through their common base only, so that the shell
@@ -68,6 +69,8 @@ struct Panes {
     WithdrawalPane* withdrawal = nullptr;
     CreditTransferPane* creditTransfer = nullptr;
     GameCardPane* gameCard = nullptr;
+    // The account's recharge orders, followed until they finish (not a window; it lives as long).
+    OrderTracker* orders = nullptr;
     ShellPanes shell;
 };
 
@@ -86,8 +89,7 @@ struct ClientContext {
 inline const QString NetworkFailureMessage =
     QStringLiteral("网络原因导致数据传输失败,请检查网络并在稍后重试");
 // The message of an answer that announces a success but lacks the data that goes with it.
-inline const QString IncompleteAnswerMessage =
-    QStringLiteral("服务返回的数据不完整,请稍后重试");
+inline const QString IncompleteAnswerMessage = QStringLiteral("服务返回的数据不完整,请稍后重试");
 // The message of a request that was not sent because a field holds the field separator.
 inline const QString FieldNotCarriedMessage =
     QStringLiteral("输入的内容不能包含“#<>#”，请修改后重试");

@@ -163,10 +163,12 @@ e2e_start_display() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
-# The client against the service, started from its own folder (it reads files beside itself).
+# The client against the service, started from its own folder (it reads files beside itself),
+# keeping its order lists in the run's own data folder.
 start_client() {
   (cd "$(dirname "$client")" &&
-    exec env VELMORA_PRIMARY_URL="$scripts_url" VELMORA_FILE_URL="$files_url" \
+    exec env XDG_DATA_HOME="$work/data" \
+      VELMORA_PRIMARY_URL="$scripts_url" VELMORA_FILE_URL="$files_url" \
       VELMORA_OUTSIDE_URL="$outside_url" VELMORA_WEB_URL="$outside_url" \
       QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$client") \
     >>"$work/client.log" 2>&1 &

@@ -445,9 +445,11 @@ TEST_F(RechargePaneTest, RefusedOrdersKeepTheDialogAndTheBalances) {
         {"失败", "支付密码错误,请重新输入", true},
         {"错误#<>#2001", "地区维护或无面值，暂不能充值 错误代码：2001", false},
         {"订单价格已变动，请重新查询价格", "订单价格已变动，请重新查询价格", false},
-        {"", "网络原因导致数据传输失败,请检查网络并在稍后重试", false},
+        // No answer: the day's records are looked up, and hold no such order.
+        {"", "网络中断，订单未提交，请重新支付", false},
     };
     PricedPhonePage();
+    transport.setAnswer("chaxun.php", "没有找到记录");
     QPointer<PaymentPasswordDialog> dialog = OpenDialog();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -53,6 +53,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
                                                          "qiandao.php=3000",
                                                          "--delay",
                                                          "shuaxin.php=0",
+                                                         "--drop-answer",
+                                                         "chongzhijiekou.php",
                                                          "--log-requests",
                                                          "--complete-after",
                                                          "0",
@@ -85,6 +87,7 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_FALSE(options->seedDemoData);
     EXPECT_EQ(options->answerDelaysMs,
               (std::map<std::string, int>{{"qiandao.php", 3000}, {"shuaxin.php", 0}}));
+    EXPECT_EQ(options->droppedAnswers, (std::set<std::string, std::less<>>{"chongzhijiekou.php"}));
     EXPECT_TRUE(options->logRequests);
     EXPECT_EQ(options->orderCompletionSeconds, 0);
     EXPECT_EQ(options->maintenanceChannels,
@@ -112,6 +115,9 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {"--delay", "=5"},
         {"--delay", "qiandao.php=-1"},
         {"--delay", "qiandao.php=2s"},
+        {"--drop-answer", "chongzhijiekou"},
+        {"--drop-answer", ".php"},
+        {"--drop-answer"},
         {"--complete-after", "-1"},
         {"--complete-after", "86401"},
         {"--complete-after", "5s"},

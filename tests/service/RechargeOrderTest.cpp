@@ -460,3 +460,35 @@ TEST_F(RechargeOrderTest, PendingOrdersSurviveARestart) {
 
 }  // namespace
 }  // namespace velmora::service::testing
+
+namespace velmora::service::testing {
+namespace {
+
+// --drop-answer: the script's work is done and kept, but the connection ends without its answer,
+// as when a connection is lost after the request was taken.
+class DroppedAnswerTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        service_.reset();
+        ServiceOptions options = TestOptions();
+        options.droppedAnswers = {"chongzhijiekou.php"};
+        service_ = std::make_unique<Service>(options, console_);
+        std::string error;
+        ASSERT_TRUE(service_->Start(error)) << error;
+    }
+};
+
+TEST_F(DroppedAnswerTest, TheOrderIsStoredAndNoAnswerComes) {
+    const std::size_t before = store().OrdersOf(store().FindAccount("qijian01")->id).size();
+    const ScriptResult order =
+        Call("chongzhijiekou.php",
+             {"qijian01", "demo1234", "pay123456", "话费充值", "13800138000", "100", "98.5"});
+    EXPECT_EQ(order.outcome, ScriptOutcome::NetworkFailure);
+    EXPECT_EQ(store().OrdersOf(store().FindAccount("qijian01")->id).size(), before + 1);
+    // Other scripts answer as ever.
+    EXPECT_TRUE(Call("shuaxin.php", {"qijian01", "demo1234"}).answer.contains("刷新成功"));
+}
+
+}  // namespace
+}  // namespace velmora::service::testing

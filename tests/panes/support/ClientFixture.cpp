@@ -36,7 +36,9 @@ ClientFixture::ClientFixture(bool waitLikeTheProgram)
                                   waitLikeTheProgram ? static_cast<Transport&>(waiting) : transport,
                                   prompter,
                                   clock,
-                                  {}} {}
+                                  {}} {
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+}
 
 ClientFixture::~ClientFixture() {
     window.reset();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -47,6 +48,9 @@ protected:
     Panes& panes() { return context.panes; }
 
     QApplication& app;
+    // The user's data folder of this test alone (the kept order lists), so that no test sees
+    // another's orders.
+    QTemporaryDir dataHome;
     ScriptedTransport transport;
     DelayedTransport slow{transport};
     EventLoopTransport waiting{slow};

@@ -1,0 +1,99 @@
+#include "app/OrderTray.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSystemTrayIcon>
+
+#include "recharge/OrderTracker.h"
+#include "recharge/RechargePane.h"
+#include "records/AccountRecordsPane.h"
+#include "shell/ClientContext.h"
+#include "shell/MainWindow.h"
+
+namespace velmora {
+namespace {
+
+QString StageText(const TrackedOrder& order) {
+    switch (order.stage) {
+        case TrackedOrder::Stage::Succeeded:
+            return QStringLiteral("充值成功");
+        case TrackedOrder::Stage::Refunded:
+            return QStringLiteral("充值失败，已退款");
+        case TrackedOrder::Stage::GivenUp:
+            return QStringLiteral("仍在充值中");
+        case TrackedOrder::Stage::Unconfirmed:
+            return QStringLiteral("未确认");
+        case TrackedOrder::Stage::Following:
+            break;
+    }
+    return order.status.isEmpty() ? QStringLiteral("充值中") : order.status;
+}
+
+void BringUpMainWindow(ClientContext& context) {
+    if (MainWindow* window = context.panes.mainWindow) {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+}  // namespace
+
+OrderTray::OrderTray(ClientContext& context, OrderTracker& tracker, QObject* parent)
+    : QObject(parent), context_(context), tracker_(tracker) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        icon_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        icon_->setToolTip(QStringLiteral("Velmora"));
+        icon_->setContextMenu(&menu_);
+        icon_->show();
+    }
+    connect(&tracker_, &OrderTracker::changed, this, &OrderTray::Rebuild);
+    Rebuild();
+}
+
+void OrderTray::AddEntryActions(EntryActions actions) {
+    entryActions_.push_back(std::move(actions));
+    Rebuild();
+}
+
+QString OrderTray::EntryText(const TrackedOrder& order) {
+    return QStringLiteral("%1  %2 %3 %4  %5")
+        .arg(order.submittedAt.toString(QStringLiteral("HH:mm")), order.kind, order.target,
+             order.faceValue, StageText(order));
+}
+
+void OrderTray::Rebuild() {
+    menu_.clear();
+    const std::vector<TrackedOrder> orders = tracker_.TodaysOrders();
+    if (orders.empty()) {
+        menu_.addAction(QStringLiteral("今天没有充值订单"))->setEnabled(false);
+        return;
+    }
+    for (const TrackedOrder& order : orders) {
+        QMenu* entry = menu_.addMenu(EntryText(order));
+        QAction* show = entry->addAction(QStringLiteral("查看订单"), this, [this, order] {
+            BringUpMainWindow(context_);
+            if (AccountRecordsPane* records = context_.panes.accountRecords) {
+                records->ShowOrder(order.number);
+            }
+        });
+        show->setEnabled(order.number.size() == 16);
+        entry->addAction(QStringLiteral("再次充值"), this, [this, order] {
+            BringUpMainWindow(context_);
+            if (RechargePane* recharge = context_.panes.recharge) {
+                PendingOrder again;
+                again.kind = order.kind;
+                again.target = order.target;
+                again.faceValue = order.faceValue;
+                again.option = order.option;
+                again.extra = order.extra;
+                recharge->RepeatOrder(again);
+            }
+        });
+        for (const EntryActions& actions : entryActions_) {
+            actions(*entry, order);
+        }
+    }
+}
+
+}  // namespace velmora

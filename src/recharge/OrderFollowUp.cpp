@@ -1,0 +1,85 @@
+#include "recharge/OrderFollowUp.h"
+
+#include "recharge/OrderTracker.h"
+#include "recharge/RechargePane.h"
+#include "shell/ClientContext.h"
+#include "shell/Clock.h"
+#include "shell/Prompter.h"
+#include "ui/SkinMessageBox.h"
+
+namespace velmora {
+
+QString RepeatQuestionText(const PendingOrder& order, const QDateTime& earlier) {
+    return QStringLiteral("%1 已于 %2 提交过面值 %3 的%4订单，确定再次充值吗？")
+        .arg(order.target, earlier.toString(QStringLiteral("HH:mm:ss")), order.faceValue,
+             order.kind);
+}
+
+bool ConfirmRepeatedOrder(ClientContext& context, const PendingOrder& order) {
+    OrderTracker* tracker = context.panes.orders;
+    if (tracker == nullptr) {
+        return true;
+    }
+    const std::optional<TrackedOrder> earlier = tracker->RecentRepeat(order);
+    if (!earlier) {
+        return true;
+    }
+    // "否(&N)" is rightmost and takes the focus and Enter: paying twice needs a deliberate "是".
+    return context.prompter.SkinMessage(RepeatQuestionText(order, earlier->submittedAt),
+                                        MessageButtons::NoYes, QStringLiteral("重复充值提醒"),
+                                        MessageIcon::Question) == MessageResult::Yes;
+}
+
+ScriptResult CallScriptOwnFailure(ClientContext& context, const QString& script,
+                                  const QStringList& fields) {
+    std::vector<std::string> utf8;
+    for (const QString& field : fields) {
+        utf8.push_back(field.toStdString());
+    }
+    ScriptResult result = CallServerScript(context.transport, context.endpoints.PrimaryServerUrl,
+                                           script.toStdString(), utf8);
+    if (result.outcome == ScriptOutcome::FieldNotCarried) {
+        context.prompter.SkinMessage(FieldNotCarriedMessage, MessageButtons::Ok, {},
+                                     MessageIcon::Warning);
+    }
+    return result;
+}
+
+void FollowPlacedOrder(ClientContext& context, const PendingOrder& order, const QDateTime& sentAt) {
+    if (OrderTracker* tracker = context.panes.orders) {
+        tracker->Placed(order, sentAt);
+    }
+}
+
+LostOrderEnd SettleLostOrder(ClientContext& context, const PendingOrder& order,
+                             const QDateTime& sentAt) {
+    OrderTracker* tracker = context.panes.orders;
+    const OrderTracker::LookupResult result = tracker != nullptr
+                                                  ? tracker->LookUpLostOrder(order, sentAt)
+                                                  : OrderTracker::LookupResult::Failed;
+    switch (result) {
+        case OrderTracker::LookupResult::Found:
+            context.prompter.SkinMessage(QStringLiteral("订单提交成功，等待充值"),
+                                         MessageButtons::Ok, QStringLiteral("成功"),
+                                         MessageIcon::Information);
+            if (OrderTracker* still = context.panes.orders) {
+                still->RefreshBalances();
+            }
+            return LostOrderEnd::Placed;
+        case OrderTracker::LookupResult::NotFound:
+            context.prompter.SkinMessage(QStringLiteral("网络中断，订单未提交，请重新支付"),
+                                         MessageButtons::Ok, {}, MessageIcon::Warning);
+            return LostOrderEnd::NotPlaced;
+        case OrderTracker::LookupResult::Failed:
+            break;
+    }
+    if (tracker != nullptr) {
+        tracker->Unconfirmed(order, sentAt);
+    }
+    context.prompter.SkinMessage(
+        QStringLiteral("网络中断，无法确认订单是否已提交，请在账户记录中查看后再试"),
+        MessageButtons::Ok, {}, MessageIcon::Warning);
+    return LostOrderEnd::Unknown;
+}
+
+}  // namespace velmora

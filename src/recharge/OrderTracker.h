@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "protocol/Response.h"
+#include "recharge/OrderBook.h"
+#include "recharge/OrderNotifier.h"
+
+namespace velmora {
+
+struct ClientContext;
+
+// Keeps the account's recharge orders and follows each one until the service has finished with
+// it. Following is the client's own work between the user's exchanges: a poll starts only while
+// no exchange is pending, runs off the user-interface thread (so it holds no input, and an
+// exchange the user starts meanwhile goes out at once beside it), and its answer changes only
+// the tracker, never the account record. Once an order has finished the balances are refreshed
+// the usual way ("shuaxin.php") when the client is idle.
+class OrderTracker : public QObject {
+    Q_OBJECT
+public:
+    // Books are kept in `folder` (empty: `OrderBook::DefaultFolder()`).
+    OrderTracker(ClientContext& context, QObject* parent, QString folder = {});
+    ~OrderTracker() override;
+
+    // Replaces where finished orders are told (the desktop's notifications by default).
+    void setNotifier(std::unique_ptr<OrderNotifier> notifier);
+    // Starts the heartbeat that polls when due (the program; tests call `Tick`).
+    void StartFollowing(int heartbeatMs = 1000);
+
+    // The book of the logged-in account (an empty one while nobody is logged in).
+    OrderBook& book();
+
+    // An order of the same kind, target and face value placed within the last ten minutes.
+    std::optional<TrackedOrder> RecentRepeat(const PendingOrder& order);
+    // An order the service took (its answer said so, or a lookup found it).
+    void Placed(const PendingOrder& order, const QDateTime& sentAt, const QString& number = {});
+    // An order whose answer was lost and could not be looked up: not followed, but a repeat
+    // within ten minutes is questioned.
+    void Unconfirmed(const PendingOrder& order, const QDateTime& sentAt);
+
+    // The lookup after a lost answer: the day's recharge records, asked for at once (the user's
+    // own exchange, holding input like any other).
+    enum class LookupResult { Found, NotFound, Failed };
+    LookupResult LookUpLostOrder(const PendingOrder& order, const QDateTime& sentAt);
+
+    // One beat: takes up the logged-in account's book, gives up orders followed too long, starts
+    // a poll when one is due and the client is idle, and refreshes the balances when an order
+    // finished and the client is idle.
+    void Tick();
+    bool pollRunning() const { return worker_.joinable(); }
+    // Whether the balances wait for an idle moment to be refreshed.
+    bool refreshWanted() const { return refreshWanted_; }
+
+    // Refreshes the balances at once through "shuaxin.php", as the refresh button does; a
+    // failure is not told, since nobody pressed a button.
+    void RefreshBalances();
+
+    // The orders placed today (by the local clock), newest first.
+    std::vector<TrackedOrder> TodaysOrders();
+
+    // The notification texts of a finished or given-up order.
+    static QString OrderSummaryLine(const TrackedOrder& order);
+
+signals:
+    // An order was added or its status changed.
+    void changed();
+
+private:
+    bool Idle() const;
+    void TakeUpAccount();
+    void GiveUpOverdue(const QDateTime& now);
+    void StartPoll(const QDateTime& now);
+    void ApplyPoll(const QString& user, const ServerResponse& answer, bool answered);
+
+    ClientContext& context_;
+    QString folder_;
+    OrderBook book_;
+    std::unique_ptr<OrderNotifier> notifier_;
+    QTimer heartbeat_;
+    std::thread worker_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    bool refreshWanted_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,522 @@
+// The account's recharge orders: the question before a repeat, the lookup after a lost answer,
+// and the following of each order until the service has finished with it.
+
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include "ClientFixture.h"
+#include "account/LoginPane.h"
+#include "app/OrderTray.h"
+#include "funds/PersonalCenterPane.h"
+#include "protocol/Gbk.h"
+#include "recharge/OrderTracker.h"
+#include "recharge/PaymentPasswordDialog.h"
+#include "recharge/PhoneRechargePage.h"
+#include "recharge/RechargePane.h"
+#include "records/AccountRecordsPane.h"
+#include "records/OrderRowActions.h"
+#include "shell/Session.h"
+#include "ui/HintEdit.h"
+#include "ui/InputHold.h"
+#include "ui/SkinComboBox.h"
+#include "ui/SkinMessageBox.h"
+#include "ui/SkinPictureButton.h"
+
+namespace velmora::testing {
+namespace {
+
+const std::string kLookup = "http://127.0.0.1:9580/mobinfo.do?mobilenum=";
+const std::string kNumber = "2026121312000001";
+
+// A recharge record line as "chaxun.php" lists it.
+std::string RecordLine(const std::string& number, const std::string& target,
+                       const std::string& faceValue, const std::string& status,
+                       const std::string& submitted) {
+    return number + "#<>#手机充值#<>#" + target + "#<>##<>##<>##<>#" + faceValue + "#<>#98.5#<>#" +
+           status + "#<>#" + submitted + "#<>#0000-00-00 00:00:00";
+}
+std::string Listing(const std::string& line) {
+    return "缴费充值记录\r\n" + line + "\r\n查找完成";
+}
+
+class RecordingNotifier final : public OrderNotifier {
+public:
+    struct Note {
+        QString summary;
+        QString body;
+    };
+    void Notify(const QString& summary, const QString& body) override {
+        notes->push_back({summary, body});
+    }
+    std::shared_ptr<std::vector<Note>> notes = std::make_shared<std::vector<Note>>();
+};
+
+class OrdersTest : public ClientFixture {
+protected:
+    OrdersTest() : ClientFixture(false) {}
+    explicit OrdersTest(bool waitLikeTheProgram) : ClientFixture(waitLikeTheProgram) {}
+
+    void SetUp() override {
+        BuildWindows();
+        transport.fetchAnswer(kLookup + "13800138000", Utf8ToGbk("13800138000|北京|移动"));
+        transport.fetchAnswer(kLookup + "18912345678", Utf8ToGbk("18912345678|广东 广州|电信"));
+        auto notifier = std::make_unique<RecordingNotifier>();
+        notes = notifier->notes;
+        tracker().setNotifier(std::move(notifier));
+    }
+
+    void TearDown() override {
+        if (PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current()) {
+            delete dialog;
+        }
+    }
+
+    void LogIn() {
+        FillAccount(SampleLoginFields());
+        account.AvailableCredit = 318.75;
+        ApplyAccountState(context);
+        SetPaneSessionState(context, false);
+        panes().login->hide();
+        SelectNavigation(context, 2);
+    }
+
+    OrderTracker& tracker() { return *panes().orders; }
+    PhoneRechargePage& phone() { return *panes().recharge->phonePage(); }
+
+    // The phone page priced for 100 to `number`, as the user leaves it before paying.
+    void PricedPhonePage(const QString& number = QStringLiteral("13800138000")) {
+        transport.setAnswer("chaxunjinhuojia.php", "成功#<>#98.5");
+        phone().numberBox()->setValue(number);
+        ASSERT_TRUE(phone().PhonePriceReady());
+    }
+
+    PendingOrder Order(const QString& target, const QString& faceValue) {
+        PendingOrder order;
+        order.kind = OrderKind::Phone;
+        order.target = target;
+        order.faceValue = faceValue;
+        order.price = 98.5;
+        return order;
+    }
+
+    PaymentPasswordDialog* PayWithPassword() {
+        // A dialog closed by an earlier payment is gone before the next click.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseClick(phone().payButton(), Qt::LeftButton);
+        PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current();
+        if (dialog != nullptr) {
+            dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
+            QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+        }
+        return dialog;
+    }
+
+    void TickAt(const QDateTime& at) {
+        clock.now = at;
+        tracker().Tick();
+        QTRY_VERIFY_WITH_TIMEOUT(!tracker().pollRunning(), 5000);
+    }
+
+    TrackedOrder OnlyOrder() {
+        EXPECT_EQ(tracker().book().orders().size(), 1u);
+        return tracker().book().orders().empty() ? TrackedOrder() : tracker().book().orders()[0];
+    }
+
+    std::shared_ptr<std::vector<RecordingNotifier::Note>> notes;
+};
+
+TEST_F(OrdersTest, ARepeatWithinTenMinutesIsQuestionedFirst) {
+    const QDateTime now = clock.now;
+    const struct {
+        const char* name;
+        const char* earlierTarget;
+        const char* earlierValue;
+        int minutesAgo;
+        bool asked;
+    } cases[] = {
+        {"same number and value 10 minutes ago", "13800138000", "100", 10, true},
+        {"same number and value just now", "13800138000", "100", 0, true},
+        {"11 minutes ago", "13800138000", "100", 11, false},
+        {"another face value", "13800138000", "50", 1, false},
+        {"another number", "18912345678", "100", 1, false},
+    };
+    LogIn();
+    PricedPhonePage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracker().book().orders().clear();
+        tracker().Placed(
+            Order(QString::fromUtf8(c.earlierTarget), QString::fromUtf8(c.earlierValue)),
+            now.addSecs(-60 * c.minutesAgo));
+        prompter.messages.clear();
+        prompter.skinResults = {MessageResult::No};
+        QTest::mouseClick(phone().payButton(), Qt::LeftButton);
+        if (!c.asked) {
+            EXPECT_TRUE(prompter.messages.empty());
+            EXPECT_NE(PaymentPasswordDialog::Current(), nullptr);
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            const auto& question = *prompter.last();
+            EXPECT_EQ(question.title, QStringLiteral("重复充值提醒"));
+            EXPECT_TRUE(question.text.contains(QStringLiteral("13800138000")));
+            EXPECT_TRUE(question.text.contains(
+                now.addSecs(-60 * c.minutesAgo).toString(QStringLiteral("HH:mm:ss"))));
+            EXPECT_TRUE(question.text.contains(QStringLiteral("100")));
+            EXPECT_TRUE(question.text.endsWith(QStringLiteral("确定再次充值吗？")));
+            // "是(&Y)" and "否(&N)", the focus (and Enter) on "否(&N)", the rightmost.
+            EXPECT_EQ(question.buttons, MessageButtons::NoYes);
+            EXPECT_FALSE(question.focusLeft);
+            EXPECT_EQ(PaymentPasswordDialog::Current(), nullptr);
+        }
+        delete PaymentPasswordDialog::Current();
+    }
+    EXPECT_EQ(transport.count("chongzhijiekou.php"), 0u);
+}
+
+TEST_F(OrdersTest, NoToTheRepeatQuestionSendsNothingAndYesPaysAsUsual) {
+    LogIn();
+    PricedPhonePage();
+    transport.setAnswer("chongzhijiekou.php", "成功#<>#220.25#<>#98.5");
+    prompter.skinResults = {MessageResult::Ok};
+    PayWithPassword();
+    ASSERT_EQ(transport.count("chongzhijiekou.php"), 1u);
+
+    prompter.skinResults = {MessageResult::No};
+    EXPECT_EQ(PayWithPassword(), nullptr);
+    EXPECT_EQ(transport.count("chongzhijiekou.php"), 1u);
+
+    prompter.skinResults = {MessageResult::Yes, MessageResult::Ok};
+    EXPECT_NE(PayWithPassword(), nullptr);
+    EXPECT_EQ(transport.count("chongzhijiekou.php"), 2u);
+    EXPECT_EQ(tracker().book().orders().size(), 2u);
+}
+
+TEST_F(OrdersTest, ALostAnswerIsLookedUpNeverSentAgain) {
+    const std::string placedAt = "2026-12-13 12:00:00";
+    const struct {
+        const char* name;
+        std::optional<std::string> listing;  // none: the lookup gets no answer either
+        const char* message;
+        bool dialogStays;
+        bool followed;
+    } cases[] = {
+        {"found", Listing(RecordLine(kNumber, "13800138000", "100", "充值中", placedAt)),
+         "订单提交成功，等待充值", false, true},
+        {"none today", std::string("没有找到记录"), "网络中断，订单未提交，请重新支付", true,
+         false},
+        {"only an older order",
+         Listing(RecordLine(kNumber, "13800138000", "100", "充值中", "2026-12-13 11:57:59")),
+         "网络中断，订单未提交，请重新支付", true, false},
+        {"another number", Listing(RecordLine(kNumber, "18912345678", "100", "充值中", placedAt)),
+         "网络中断，订单未提交，请重新支付", true, false},
+        {"lookup failed", std::nullopt,
+         "网络中断，无法确认订单是否已提交，请在账户记录中查看后再试", false, false},
+    };
+    LogIn();
+    PricedPhonePage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracker().book().orders().clear();
+        transport.setAnswer("chongzhijiekou.php", "");
+        transport.setAnswer("chaxun.php", c.listing.value_or(""));
+        transport.setAnswer("shuaxin.php", SampleRefreshAnswer(account.UserName, account.LevelName,
+                                                               QStringLiteral("219.75")));
+        const std::size_t orders = transport.count("chongzhijiekou.php");
+        const std::size_t lookups = transport.count("chaxun.php");
+        const std::size_t refreshes = transport.count("shuaxin.php");
+        account.AvailableCredit = 318.75;
+        prompter.messages.clear();
+        QPointer<PaymentPasswordDialog> dialog = PayWithPassword();
+
+        EXPECT_EQ(transport.count("chongzhijiekou.php"), orders + 1);
+        ASSERT_EQ(transport.count("chaxun.php"), lookups + 1);
+        const auto lookup = transport.exchangesWith("chaxun.php").back();
+        EXPECT_EQ(std::vector<std::string>(lookup.fields.begin() + 1, lookup.fields.end() - 1),
+                  (std::vector<std::string>{"demo02", "secret", "缴费充值记录", "今天",
+                                            "2026-12-13 00:00:00", "2026-12-13 23:59:59", ""}));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.last()->text, QString::fromUtf8(c.message));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bool(dialog), c.dialogStays);
+        if (c.followed) {
+            EXPECT_EQ(prompter.last()->title, QStringLiteral("成功"));
+            EXPECT_EQ(transport.count("shuaxin.php"), refreshes + 1);
+            EXPECT_DOUBLE_EQ(account.AvailableCredit, 219.75);
+            EXPECT_EQ(OnlyOrder().number, QString::fromStdString(kNumber));
+            EXPECT_TRUE(OnlyOrder().following());
+        } else {
+            EXPECT_EQ(transport.count("shuaxin.php"), refreshes);
+            EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+        }
+        if (dialog) {
+            EXPECT_TRUE(dialog->payButton()->isEnabled());
+            delete dialog;
+        }
+    }
+}
+
+TEST_F(OrdersTest, AnOrderAlreadyKnownIsNotTakenForTheLostOne) {
+    LogIn();
+    PricedPhonePage();
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")),
+                     clock.now.addSecs(-30), QString::fromStdString(kNumber));
+    prompter.skinResults = {MessageResult::Yes};  // the repeat question
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "充值中",
+                                                         "2026-12-13 11:59:30")));
+    QPointer<PaymentPasswordDialog> dialog = PayWithPassword();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("网络中断，订单未提交，请重新支付"));
+    EXPECT_TRUE(dialog);
+}
+
+TEST_F(OrdersTest, FollowingMatchesTheRecordBacksOffAndTellsTheEnd) {
+    const struct {
+        const char* status;
+        const char* summary;
+    } ends[] = {{"成功", "充值成功"}, {"失败", "充值失败，已退款"}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.status);
+        LogIn();
+        const QDateTime placed = clock.now = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
+        tracker().book().orders().clear();
+        notes->clear();
+        tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")), placed);
+        transport.setAnswer("chaxun.php", Listing(RecordLine("2026121311000009", "13800138000",
+                                                             "100", "成功", "2026-12-13 11:40:00") +
+                                                  "\r\n" +
+                                                  RecordLine(kNumber, "13800138000", "100.00",
+                                                             "充值中", "2026-12-13 12:00:01")));
+        const std::size_t before = transport.count("chaxun.php");
+        // Asked 10, 20, 40 and then every 60 seconds after the last time.
+        const int askedAt[] = {10, 30, 70, 130, 190};
+        int second = 0;
+        for (std::size_t i = 0; i < std::size(askedAt); ++i) {
+            second = askedAt[i];
+            TickAt(placed.addSecs(second - 1));
+            EXPECT_EQ(transport.count("chaxun.php"), before + i) << second;
+            TickAt(placed.addSecs(second));
+            EXPECT_EQ(transport.count("chaxun.php"), before + i + 1) << second;
+        }
+        const auto poll = transport.exchangesWith("chaxun.php").back();
+        EXPECT_EQ(std::vector<std::string>(poll.fields.begin() + 3, poll.fields.end() - 1),
+                  (std::vector<std::string>{"缴费充值记录", "今天", "2026-12-13 00:00:00",
+                                            "2026-12-13 23:59:59", ""}));
+        // The earlier, finished record is not this order's.
+        EXPECT_EQ(OnlyOrder().number, QString::fromStdString(kNumber));
+        EXPECT_EQ(OnlyOrder().status, QStringLiteral("充值中"));
+        EXPECT_TRUE(notes->empty());
+
+        transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100",
+                                                             end.status, "2026-12-13 12:00:01")));
+        TickAt(placed.addSecs(second + 60));
+        ASSERT_EQ(notes->size(), 1u);
+        EXPECT_EQ(notes->front().summary, QString::fromUtf8(end.summary));
+        EXPECT_EQ(notes->front().body, QStringLiteral("话费充值 13800138000 面值100 订单号") +
+                                           QString::fromStdString(kNumber));
+        EXPECT_FALSE(OnlyOrder().following());
+        EXPECT_TRUE(tracker().refreshWanted());
+
+        // Once finished it is asked for no more; the balances come the usual way when idle.
+        transport.setAnswer("shuaxin.php", SampleRefreshAnswer(account.UserName, account.LevelName,
+                                                               QStringLiteral("77.5")));
+        const std::size_t asked = transport.count("chaxun.php");
+        const std::size_t refreshes = transport.count("shuaxin.php");
+        TickAt(placed.addSecs(second + 600));
+        EXPECT_EQ(transport.count("shuaxin.php"), refreshes + 1);
+        EXPECT_DOUBLE_EQ(account.AvailableCredit, 77.5);
+        TickAt(placed.addSecs(second + 1200));
+        EXPECT_EQ(transport.count("chaxun.php"), asked);
+        EXPECT_EQ(notes->size(), 1u);
+    }
+}
+
+TEST_F(OrdersTest, AnOrderStillPendingAfterHalfAnHourIsGivenUpWithANotification) {
+    LogIn();
+    const QDateTime placed = clock.now;
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")), placed);
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "充值中",
+                                                         "2026-12-13 12:00:00")));
+    TickAt(placed.addSecs(29 * 60 + 59));
+    EXPECT_TRUE(notes->empty());
+    TickAt(placed.addSecs(30 * 60));
+    ASSERT_EQ(notes->size(), 1u);
+    EXPECT_EQ(notes->front().summary, QStringLiteral("订单仍在充值中"));
+    EXPECT_TRUE(notes->front().body.contains(QStringLiteral("账户记录")));
+    EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::GivenUp);
+    const std::size_t asked = transport.count("chaxun.php");
+    TickAt(placed.addSecs(40 * 60));
+    EXPECT_EQ(transport.count("chaxun.php"), asked);
+}
+
+TEST_F(OrdersTest, TheOrderListIsKeptPerAccountWithoutAPasswordAndResumes) {
+    LogIn();
+    PricedPhonePage();
+    transport.setAnswer("chongzhijiekou.php", "成功#<>#220.25#<>#98.5");
+    PayWithPassword();
+    ASSERT_EQ(transport.count("chongzhijiekou.php"), 1u);
+
+    QFile file(OrderBook::DefaultFolder() + QStringLiteral("/demo02.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.fileName().startsWith(dataHome.path()));
+    const QByteArray kept = file.readAll();
+    EXPECT_TRUE(kept.contains("13800138000"));
+    EXPECT_FALSE(kept.contains("secret"));
+    EXPECT_FALSE(kept.contains("pay123456"));
+
+    // After a restart the order is followed on, and a repeat is still questioned.
+    OrderTracker restarted(context, nullptr);
+    ASSERT_EQ(restarted.book().orders().size(), 1u);
+    EXPECT_TRUE(restarted.book().orders()[0].following());
+    EXPECT_TRUE(
+        restarted.RecentRepeat(Order(QStringLiteral("13800138000"), QStringLiteral("100"))));
+    EXPECT_EQ(OrderBook::FileName(QStringLiteral("../x")), QStringLiteral("2e2e2f78.json"));
+}
+
+TEST_F(OrdersTest, NoPollStartsWhileTheUsersExchangeIsPending) {
+    LogIn();
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")), clock.now);
+    {
+        const InputHold hold;
+        clock.now = clock.now.addSecs(10);
+        tracker().Tick();
+        EXPECT_FALSE(tracker().pollRunning());
+    }
+    EXPECT_EQ(transport.count("chaxun.php"), 0u);
+    tracker().Tick();
+    QTRY_VERIFY(!tracker().pollRunning());
+    EXPECT_EQ(transport.count("chaxun.php"), 1u);
+}
+
+class OrdersWaitingTest : public OrdersTest {
+protected:
+    OrdersWaitingTest() : OrdersTest(true) {}
+};
+
+TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
+    LogIn();
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")), clock.now);
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "成功",
+                                                         "2026-12-13 12:00:00")));
+    transport.setAnswer("shuaxin.php", SampleRefreshAnswer(account.UserName, account.LevelName,
+                                                           QStringLiteral("66.6")));
+    slow.delay("chaxun.php", 400);
+    clock.now = clock.now.addSecs(10);
+    tracker().Tick();
+    ASSERT_TRUE(tracker().pollRunning());
+    EXPECT_FALSE(InputHold::IsHeld());  // the poll holds no input
+
+    panes().personalCenter->RefreshAccount();  // the user's exchange, while the poll is out
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
+    QTRY_VERIFY(!tracker().pollRunning());
+    const std::vector<std::string> log = slow.log();
+    const auto at = [&](const std::string& what) {
+        return std::find(log.begin(), log.end(), what) - log.begin();
+    };
+    EXPECT_LT(at("start chaxun.php"), at("start shuaxin.php"));
+    EXPECT_LT(at("end shuaxin.php"), at("end chaxun.php"));
+    // The poll's late answer finished the order, and nothing more.
+    EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::Succeeded);
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
+    EXPECT_EQ(notes->size(), 1u);
+}
+
+TEST_F(OrdersTest, ARecordsRowOffersItsOrderAndARepeat) {
+    LogIn();
+    const QStringList recharge = {QString(),
+                                  QString::fromStdString(kNumber),
+                                  QStringLiteral("手机充值"),
+                                  QStringLiteral("18912345678"),
+                                  QStringLiteral("50"),
+                                  QStringLiteral("49.3"),
+                                  QStringLiteral("成功")};
+    const QStringList signIn = {QString(), QStringLiteral("2026121312000002"),
+                                QStringLiteral("0.5"), QStringLiteral("手动")};
+    const struct {
+        const char* name;
+        QStringList cells;
+        QStringList entries;
+    } rows[] = {
+        {"recharge", recharge, {QStringLiteral("查看订单"), QStringLiteral("再次充值")}},
+        {"sign-in", signIn, {QStringLiteral("查看订单")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QMenu menu;
+        AddOrderRowActions(context, menu, row.cells);
+        QStringList entries;
+        for (QAction* action : menu.actions()) {
+            entries.append(action->text());
+        }
+        EXPECT_EQ(entries, row.entries);
+    }
+
+    QMenu menu;
+    AddOrderRowActions(context, menu, recharge);
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "18912345678", "50", "成功",
+                                                         "2026-12-13 11:00:00")));
+    menu.actions().at(0)->trigger();
+    AccountRecordsPane& records = *panes().accountRecords;
+    EXPECT_TRUE(records.isVisible());
+    EXPECT_EQ(records.kindList()->currentText(), QStringLiteral("指定订单号"));
+    ASSERT_EQ(transport.count("chaxun.php"), 1u);
+    EXPECT_EQ(transport.exchangesWith("chaxun.php")[0].fields[7], kNumber);
+
+    transport.setAnswer("chaxunjinhuojia.php", "成功#<>#49.3");
+    menu.actions().at(1)->trigger();
+    EXPECT_TRUE(panes().recharge->isVisible());
+    EXPECT_EQ(phone().numberBox()->value(), QStringLiteral("18912345678"));
+    ASSERT_EQ(transport.count("chaxunjinhuojia.php"), 1u);
+    EXPECT_TRUE(phone().PhonePriceReady());
+    PendingOrder order;
+    order.kind = OrderKind::Phone;
+    panes().recharge->FillOrder(order);
+    EXPECT_EQ(order.faceValue, QStringLiteral("50"));
+}
+
+TEST_F(OrdersTest, TheTrayListsTodaysOrdersEachWithItsActions) {
+    LogIn();
+    const QDateTime now = clock.now;
+    tracker().Placed(Order(QStringLiteral("18912345678"), QStringLiteral("50")), now.addDays(-1),
+                     QStringLiteral("2026121212000001"));
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")),
+                     now.addSecs(-3600), QString::fromStdString(kNumber));
+    tracker().book().orders().back().stage = TrackedOrder::Stage::Succeeded;
+    tracker().Placed(Order(QStringLiteral("18912345678"), QStringLiteral("30")), now.addSecs(-60));
+    OrderTray tray(context, tracker(), nullptr);
+    // A later addition for completed orders, such as a receipt.
+    tray.AddEntryActions([](QMenu& entry, const TrackedOrder& order) {
+        if (order.stage == TrackedOrder::Stage::Succeeded) {
+            entry.addAction(QStringLiteral("打印小票"));
+        }
+    });
+
+    const QList<QAction*> entries = tray.menu()->actions();
+    ASSERT_EQ(entries.size(), 2);  // yesterday's order is not listed
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("11:59  话费充值 18912345678 30  充值中"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("11:00  话费充值 13800138000 100  充值成功"));
+    const auto captions = [](QAction* entry) {
+        QStringList list;
+        for (QAction* action : entry->menu()->actions()) {
+            list.append(action->text() + (action->isEnabled() ? "" : " (off)"));
+        }
+        return list;
+    };
+    // Without its order number yet, the order cannot be opened in the records.
+    EXPECT_EQ(captions(entries[0]), (QStringList{"查看订单 (off)", "再次充值"}));
+    EXPECT_EQ(captions(entries[1]), (QStringList{"查看订单", "再次充值", "打印小票"}));
+
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "成功",
+                                                         "2026-12-13 11:00:00")));
+    entries[1]->menu()->actions().at(0)->trigger();
+    EXPECT_TRUE(panes().accountRecords->isVisible());
+    ASSERT_EQ(transport.count("chaxun.php"), 1u);
+    EXPECT_EQ(transport.exchangesWith("chaxun.php")[0].fields[3], "指定订单号");
+    EXPECT_EQ(transport.exchangesWith("chaxun.php")[0].fields[7], kNumber);
+
+    // A new order shows at once.
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("50")), now);
+    EXPECT_EQ(tray.menu()->actions().size(), 3);
+}
+
+}  // namespace
+}  // namespace velmora::testing
