@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "app/OrderTray.h"
 #include "protocol/Transport.h"
 #include "recharge/OrderTracker.h"
+#include "records/Receipt.h"
+#include "records/ReceiptOutput.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
@@ -24,6 +27,27 @@
 
 namespace velmora {
 namespace {
+
+// A finished order's tray entry offers its receipt, as its records row does.
+void AddReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order) {
+    if (order.stage != TrackedOrder::Stage::Succeeded &&
+        order.stage != TrackedOrder::Stage::Refunded) {
+        return;
+    }
+    Receipt receipt;
+    receipt.shop = context.account.UserName;
+    receipt.number = order.number;
+    receipt.kind = order.kind;
+    receipt.target = order.target;
+    receipt.faceValue = order.faceValue;
+    receipt.paid = QString::number(order.price, 'f', 2);
+    receipt.status = order.status;
+    receipt.submitted = order.submittedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    entry.addAction(QStringLiteral("打印小票…"), &entry,
+                    [&context, receipt] { PrintReceipt(context, receipt); });
+    entry.addAction(QStringLiteral("保存小票为PDF…"), &entry,
+                    [&context, receipt] { SaveReceiptAsPdf(context, receipt); });
+}
 
 const QStringList kSansFaces = {QStringLiteral("WenQuanYi Micro Hei"),
                                 QStringLiteral("Noto Sans CJK SC"),
@@ -82,7 +106,10 @@ int StartClient(int argc, char** argv) {
         mainWindow.reset(BuildClientWindows(context));
         prompter.setOwner(mainWindow.get());
         context.panes.orders->StartFollowing();
-        new OrderTray(context, *context.panes.orders, mainWindow.get());
+        auto* tray = new OrderTray(context, *context.panes.orders, mainWindow.get());
+        tray->AddEntryActions([&context](QMenu& entry, const TrackedOrder& order) {
+            AddReceiptEntries(context, entry, order);
+        });
         mainWindow->show();
         context.panes.login->show();
         context.panes.login->raise();

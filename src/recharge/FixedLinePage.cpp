@@ -123,4 +123,25 @@ void FixedLinePage::FillOrder(PendingOrder& order) const {
     order.extra = kind_;
 }
 
+void FixedLinePage::PrepareRepeat(const PendingOrder& order) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    // The carrier and the line kind when the order names them (a records row names only a
+    // broadband line); the face value's price is then asked once.
+    if (order.option == QStringLiteral("电信") || order.option == QStringLiteral("联通")) {
+        telecom_->setChecked(order.option == QStringLiteral("电信"));
+        unicom_->setChecked(order.option == QStringLiteral("联通"));
+        carrier_ = order.option;
+    }
+    if (order.extra == QStringLiteral("固话") || order.extra == QStringLiteral("宽带")) {
+        landline_->setChecked(order.extra == QStringLiteral("固话"));
+        broadband_->setChecked(order.extra == QStringLiteral("宽带"));
+        kind_ = order.extra;
+    }
+    box_->setValue(order.target);
+    faceValue_ = order.faceValue;
+    SelectFixedLineFaceValue(faceValue_);
+}
+
 }  // namespace velmora

@@ -24,6 +24,7 @@ public:
     void Pay();
 
     void FillOrder(PendingOrder& order) const override;
+    void PrepareRepeat(const PendingOrder& order) override;
 
     QString FixedLineKind() const { return kind_; }
     QString FixedLineCarrier() const { return carrier_; }

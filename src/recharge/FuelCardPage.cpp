@@ -154,4 +154,26 @@ void FuelCardPage::FillOrder(PendingOrder& order) const {
     order.extra = mobile_->value();
 }
 
+void FuelCardPage::PrepareRepeat(const PendingOrder& order) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    QString company = order.option;
+    if (company != kPetroChina && company != kSinopec) {
+        // A records row does not name the company: its card number does.
+        company = IsFuelCardNumber(kSinopec, order.target) ? kSinopec : kPetroChina;
+    }
+    card_->setValue(order.target);
+    if (!order.extra.isEmpty()) {
+        mobile_->setValue(order.extra);
+    }
+    faceValue_ = order.faceValue;
+    tiles_->Mark(faceValue_);
+    if (company != company_) {
+        ChooseCompany(company);  // asks the new company's price for this card and face value
+    } else {
+        SelectFuelFaceValue(faceValue_);
+    }
+}
+
 }  // namespace velmora

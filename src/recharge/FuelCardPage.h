@@ -27,6 +27,7 @@ public:
     void Pay();
 
     void FillOrder(PendingOrder& order) const override;
+    void PrepareRepeat(const PendingOrder& order) override;
 
     QString FuelCompany() const { return company_; }
     QString FuelFaceValue() const { return faceValue_; }

@@ -2,46 +2,14 @@
 
 #include <QCheckBox>
 
-#include <QKeyEvent>
-#include <QPainter>
-
-#include "ui/KeyboardFocus.h"
+#include "ui/RingButton.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
 
-namespace {
-
-// The standard check box with the skin's focus ring over it, acting on Enter as on Space.
-class RingCheckBox final : public QCheckBox {
-public:
-    RingCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QCheckBox::paintEvent(event);
-        if (hasFocus()) {
-            QPainter painter(this);
-            DrawFocusRing(painter, rect(), QColor(0, 136, 255));
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (plain && !event->isAutoRepeat() &&
-            (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            click();
-            event->accept();
-            return;
-        }
-        QCheckBox::keyPressEvent(event);
-    }
-};
-
-}  // namespace
-
 SkinCheckBox::SkinCheckBox(QWidget* parent, const QRect& geometry, const QString& caption,
                            const QColor& colour, const QString& fontName, int size)
-    : SkinControl(parent, geometry), box_(new RingCheckBox(caption, this)) {
+    : SkinControl(parent, geometry), box_(new RingButton<QCheckBox>(caption, this)) {
     box_->setGeometry(rect());
     box_->setFont(SkinFont(fontName, size));
     box_->setCursor(Qt::PointingHandCursor);

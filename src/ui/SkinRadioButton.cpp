@@ -3,46 +3,14 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
-#include <QKeyEvent>
-#include <QPainter>
-
-#include "ui/KeyboardFocus.h"
+#include "ui/RingButton.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
 
-namespace {
-
-// The standard option button with the skin's focus ring over it, acting on Enter as on Space.
-class RingRadioButton final : public QRadioButton {
-public:
-    RingRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QRadioButton::paintEvent(event);
-        if (hasFocus()) {
-            QPainter painter(this);
-            DrawFocusRing(painter, rect(), QColor(0, 136, 255));
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (plain && !event->isAutoRepeat() &&
-            (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            click();
-            event->accept();
-            return;
-        }
-        QRadioButton::keyPressEvent(event);
-    }
-};
-
-}  // namespace
-
 SkinRadioButton::SkinRadioButton(QWidget* parent, const QRect& geometry, const QString& caption,
                                  const QColor& colour, const QString& fontName, int size)
-    : SkinControl(parent, geometry), button_(new RingRadioButton(caption, this)) {
+    : SkinControl(parent, geometry), button_(new RingButton<QRadioButton>(caption, this)) {
     button_->setGeometry(rect());
     button_->setFont(SkinFont(fontName, size));
     button_->setCursor(Qt::PointingHandCursor);

@@ -353,6 +353,10 @@ TEST_F(KeyboardTest, RecordsAreListedAndWalkedFromTheKeyboard) {
     EXPECT_EQ(records.recordList()->currentItem(), records.recordList()->topLevelItem(0));
     Press(Qt::Key_Down);
     EXPECT_EQ(records.recordList()->currentItem(), records.recordList()->topLevelItem(1));
+    // Ctrl+C copies the current row, its order number first.
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(prompter.clipboard.contains(QStringLiteral("2026121300000002")))
+        << prompter.clipboard.toStdString();
     // Tab leaves the list.
     Press(Qt::Key_Tab);
     EXPECT_NE(Focus(), records.recordList());

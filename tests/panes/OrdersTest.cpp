@@ -1,6 +1,8 @@
 // The account's recharge orders: the question before a repeat, the lookup after a lost answer,
 // and the following of each order until the service has finished with it.
 
+#include <algorithm>
+
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -10,6 +12,8 @@
 #include "app/OrderTray.h"
 #include "funds/PersonalCenterPane.h"
 #include "protocol/Gbk.h"
+#include "recharge/FixedLinePage.h"
+#include "recharge/FuelCardPage.h"
 #include "recharge/OrderTracker.h"
 #include "recharge/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
@@ -471,6 +475,52 @@ TEST_F(OrdersTest, ARecordsRowOffersItsOrderAndARepeat) {
     order.kind = OrderKind::Phone;
     panes().recharge->FillOrder(order);
     EXPECT_EQ(order.faceValue, QStringLiteral("50"));
+}
+
+// "再次充值" fills the fuel-card and fixed-line pages too, and asks the price once.
+TEST_F(OrdersTest, ARepeatFillsTheFuelCardAndFixedLinePages) {
+    LogIn();
+    RechargePane& recharge = *panes().recharge;
+    const struct {
+        const char* name;
+        QString kind, target, faceValue, extra;
+        std::vector<std::string> priceFields;  // what the price query must carry
+    } cases[] = {
+        {"Sinopec card, company from its number",
+         OrderKind::Fuel,
+         QStringLiteral("1000113200001234567"),
+         QStringLiteral("200"),
+         QString(),
+         {"中国石化", "200"}},
+        {"broadband line",
+         OrderKind::FixedLine,
+         QStringLiteral("02161234567"),
+         QStringLiteral("100"),
+         QStringLiteral("宽带"),
+         {"100", "02161234567"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t asked = transport.count("chaxunjinhuojia.php");
+        PendingOrder order;
+        order.kind = c.kind;
+        order.target = c.target;
+        order.faceValue = c.faceValue;
+        order.extra = c.extra;
+        ASSERT_TRUE(recharge.RepeatOrder(order));
+        EXPECT_TRUE(recharge.isVisible());
+        ASSERT_EQ(transport.count("chaxunjinhuojia.php"), asked + 1);
+        const std::vector<std::string> sent =
+            transport.exchangesWith("chaxunjinhuojia.php").back().fields;
+        for (const std::string& field : c.priceFields) {
+            EXPECT_NE(std::find(sent.begin(), sent.end(), field), sent.end()) << field;
+        }
+    }
+    EXPECT_EQ(recharge.fuelPage()->cardBox()->value(), QStringLiteral("1000113200001234567"));
+    EXPECT_EQ(recharge.fuelPage()->FuelCompany(), QStringLiteral("中国石化"));
+    EXPECT_EQ(recharge.fuelPage()->FuelFaceValue(), QStringLiteral("200"));
+    EXPECT_EQ(recharge.fixedLinePage()->numberBox()->value(), QStringLiteral("02161234567"));
+    EXPECT_EQ(recharge.fixedLinePage()->FixedLineKind(), QStringLiteral("宽带"));
 }
 
 TEST_F(OrdersTest, TheTrayListsTodaysOrdersEachWithItsActions) {

@@ -379,17 +379,21 @@ TEST_F(RecordBooksTest, TheMenuOffersReceiptsOnlyForOrdersAndQueries) {
     EXPECT_EQ(MenuEntries(), (Entries{{"复制", false},
                                       {"打印小票…", false},
                                       {"保存小票为PDF…", false},
+                                      {"查看订单", false},
+                                      {"再次充值", false},
                                       {"导出为Excel…", true},
                                       {"导出为CSV…", true}}));
     struct Case {
         const char* kind;
         std::string line;
         bool receipt;
+        bool order;   // "查看订单": a row with a whole order number
+        bool repeat;  // "再次充值": a recharge row
     };
     const std::vector<Case> cases = {
-        {"缴费充值记录", kRechargeLine, true},
-        {"综合查询记录", kQueryLine, true},
-        {"签到收入记录", kSignInLine, false},
+        {"缴费充值记录", kRechargeLine, true, true, true},
+        {"综合查询记录", kQueryLine, true, true, false},
+        {"签到收入记录", kSignInLine, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -398,20 +402,22 @@ TEST_F(RecordBooksTest, TheMenuOffersReceiptsOnlyForOrdersAndQueries) {
         EXPECT_EQ(MenuEntries(), (Entries{{"复制", true},
                                           {"打印小票…", c.receipt},
                                           {"保存小票为PDF…", c.receipt},
+                                          {"查看订单", c.order},
+                                          {"再次充值", c.repeat},
                                           {"导出为Excel…", true},
                                           {"导出为CSV…", true}}));
     }
     // Another pane's entry joins with one call, for rows it applies to.
     QStringList ran;
     records().AddRowAction(
-        QStringLiteral("查看订单"),
+        QStringLiteral("另一项"),
         [&ran](const RecordRow& row) { ran.append(row.cells.value(1)); },
         [](const RecordRow& row) { return row.kind == QStringLiteral("缴费充值记录"); });
-    EXPECT_FALSE(MenuEntries().at(QStringLiteral("查看订单")));
+    EXPECT_FALSE(MenuEntries().at(QStringLiteral("另一项")));
     List("缴费充值记录", {kRechargeLine});
     Select(0);
     std::unique_ptr<SkinMenu> menu = records().BuildRecordMenu();
-    Choose(*menu, QStringLiteral("查看订单"));
+    Choose(*menu, QStringLiteral("另一项"));
     EXPECT_EQ(ran, QStringList{QStringLiteral("2026121312345678")});
 }
 
