@@ -66,7 +66,7 @@ wait_for 5 "the second order listed" row_text 256
 shot records-pane
 
 # The list's context menu, worked by keys: the current row's entries ("复制", "打印小票…",
-# "保存小票为PDF…"), then "导出为Excel…" and "导出为CSV…".
+# "保存小票为PDF…", "查看订单", "再次充值"), then "导出为Excel…" and "导出为CSV…".
 first_row() { echo 120 236; }
 menu_entry() { # number of Down presses
   read -r x y < <(first_row)
@@ -93,9 +93,9 @@ save_as() { # dialog-title path [message-box]
   fi
 }
 
-menu_entry 4
+menu_entry 6
 save_as 导出为Excel "$screens/records.xlsx" told
-menu_entry 5
+menu_entry 7
 save_as 导出为CSV "$screens/records.csv" told
 menu_entry 3
 save_as 保存小票为PDF "$screens/receipt.pdf"
