@@ -1,5 +1,7 @@
 #include "protocol/Script.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "protocol/Message.h"
@@ -7,6 +9,15 @@
 
 namespace velmora {
 namespace {
+
+// The scripts that charge the account or move its money: each goes out on a connection of its
+// own, so that it is never sent twice (see `HttpRequest::freshConnection`).
+bool MovesMoney(std::string_view script) {
+    static constexpr std::string_view scripts[] = {
+        "chongzhijiekou.php", "bianminchaxun.php", "tixian.php", "zhuanru.php",
+        "zhuanchu.php",       "kaitong.php",       "shengji.php"};
+    return std::find(std::begin(scripts), std::end(scripts), script) != std::end(scripts);
+}
 
 ScriptResult Post(Transport& transport, std::string_view baseUrl, std::string_view script,
                   const std::optional<std::string>& body) {
@@ -19,6 +30,7 @@ ScriptResult Post(Transport& transport, std::string_view baseUrl, std::string_vi
     request.url = std::string(baseUrl) + std::string(script);
     request.method = "POST";
     request.body = *body;
+    request.freshConnection = MovesMoney(script);
     result.answer = ServerResponse::FromBytes(transport.HttpTransport(request));
     result.outcome =
         result.answer.empty() ? ScriptOutcome::NetworkFailure : ScriptOutcome::Answered;

@@ -299,6 +299,7 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string
     const std::string proxyUrl = proxy.empty() ? std::string() : "http://" + proxy;
     // An empty proxy switches off any proxy from the environment too: a direct connection.
     curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, request.freshConnection ? 1L : 0L);
 
     HeaderList headers;
     AppendLines(headers, CompleteRequestHeaders(request));

@@ -14,6 +14,10 @@ struct HttpRequest {
     std::string proxy;    // "host:port"; empty (or blanks only) means a direct connection
     std::string headers;  // extra header lines, each ending in CR LF; usually empty
     std::string body;     // bytes; only sent with POST
+    // Never on a kept connection. libcurl sends a request again on a new connection when a kept
+    // one turns out dead before the first answer byte; a request that moves money must not go
+    // twice, since the service may have done its work before the connection died.
+    bool freshConnection = false;
 };
 
 // Set from another thread to end an exchange early; the exchange then gives the empty result.

@@ -33,8 +33,9 @@ std::string ScriptedTransport::ScriptName(const std::string& url) {
 
 std::string ScriptedTransport::HttpTransport(const HttpRequest& request,
                                              std::string* responseHeaders, const CancelFlag*) {
-    Exchange exchange{request.url,  request.method,          request.headers,
-                      request.body, ScriptName(request.url), {}};
+    Exchange exchange{
+        request.url, request.method,         request.headers, request.body, ScriptName(request.url),
+        {},          request.freshConnection};
     for (const std::string& field : SplitResponse(request.body)) {
         exchange.fields.push_back(GbkToUtf8(field));
     }

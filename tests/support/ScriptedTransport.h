@@ -21,6 +21,7 @@ public:
         std::string body;                 // the bytes as sent (GBK)
         std::string script;               // the name after the last "/", without the query
         std::vector<std::string> fields;  // the body split on the separator, as UTF-8
+        bool freshConnection = false;
     };
 
     // Queues an answer (UTF-8 text, sent back as GBK) for the next exchange with `script`. The

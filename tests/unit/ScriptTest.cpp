@@ -28,6 +28,26 @@ TEST(CallServerScript, PostsTheSignedMessageToTheScript) {
     EXPECT_EQ(result.answer.field(2), "user01");
 }
 
+// A request that moves money never goes on a kept connection, where libcurl could send it twice.
+TEST(CallServerScript, ScriptsThatMoveMoneyGoOnAConnectionOfTheirOwn) {
+    const struct {
+        const char* script;
+        bool fresh;
+    } cases[] = {
+        {"chongzhijiekou.php", true}, {"bianminchaxun.php", true},    {"tixian.php", true},
+        {"zhuanru.php", true},        {"zhuanchu.php", true},         {"kaitong.php", true},
+        {"shengji.php", true},        {"denglu.php", false},          {"shuaxin.php", false},
+        {"chaxun.php", false},        {"chaxunjinhuojia.php", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        testing::ScriptedTransport transport;
+        CallServerScript(transport, kBase, c.script, {"user01", "pass"});
+        ASSERT_EQ(transport.exchanges().size(), 1u);
+        EXPECT_EQ(transport.exchanges().front().freshConnection, c.fresh);
+    }
+}
+
 TEST(CallServerScript, AnEmptyAnswerIsANetworkFailure) {
     testing::ScriptedTransport transport;
     EXPECT_EQ(CallServerScript(transport, kBase, "shuaxin.php", {"u", "p"}).outcome,

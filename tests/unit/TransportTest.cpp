@@ -259,6 +259,26 @@ TEST(KeptConnections, RepeatedExchangesReuseOneConnectionWhileTheServerKeepsIt) 
     }
 }
 
+// A request marked as never to go twice opens a connection of its own, even beside a kept one:
+// on a kept connection that died before answering, libcurl would send it again.
+TEST(KeptConnections, ARequestThatMustNotGoTwiceNeverRidesAKeptConnection) {
+    RawHttpServer server;
+    server.setConnections(RawHttpServer::Connections::KeepAlive);
+    CurlTransport transport;
+    HttpRequest kept{server.url("/shuaxin.php"), "POST", "", "", "zb_#<>#a"};
+    HttpRequest once{server.url("/chongzhijiekou.php"), "POST", "", "", "zb_#<>#b"};
+    once.freshConnection = true;
+    EXPECT_EQ(transport.HttpTransport(kept), "ok");
+    EXPECT_EQ(server.connections(), 1u);
+    EXPECT_EQ(transport.HttpTransport(once), "ok");
+    EXPECT_EQ(server.connections(), 2u);
+    EXPECT_EQ(transport.HttpTransport(once), "ok");
+    EXPECT_EQ(server.connections(), 3u);
+    EXPECT_EQ(transport.HttpTransport(kept), "ok");  // the others still share a kept one
+    EXPECT_EQ(server.connections(), 3u);
+    ASSERT_TRUE(server.waitForRequests(4));
+}
+
 TEST(KeptConnections, ExchangesOnSeveralThreadsShareTheCache) {
     RawHttpServer server;
     server.setConnections(RawHttpServer::Connections::KeepAlive);
