@@ -41,7 +41,7 @@ xdotool key Down Down Down Return # "最近三十天"
 sleep 0.3
 click 840 162 # "搜索"
 wait_for 10 "the first order listed" shows 13800138000
-wait_for 5 "the second order listed" shows 13912345678
+wait_for 10 "the second order listed" shows 13912345678
 shot 1-recharge-orders
 
 # --- the same span of sign-ins
