@@ -47,9 +47,6 @@ const QColor kSidebarBorder(236, 236, 236);
 const QColor kGrey(96, 96, 96);
 
 // The avatar file dialog sits at the centre of the screen at this size.
-// A refresh answer holds 16 fields; the last two (arrival time, today's sign-in) may be empty and
-// empty trailing fields are not counted, so 14 is the least a whole answer holds.
-constexpr std::size_t kRefreshFieldCount = 14;
 constexpr int kFileDialogWidth = 600;
 constexpr int kFileDialogHeight = 350;
 
@@ -260,21 +257,22 @@ void PersonalCenterPane::RefreshAccount() {
         refresh_->setDisabled(false);
         return;
     }
-    // A refusal in the service's words, or a success without the account's data.
-    if (!answer->contains("刷新成功") || answer->fieldCount() < kRefreshFieldCount) {
-        context().prompter.SkinMessage(answer->contains("刷新成功")
-                                           ? IncompleteAnswerMessage
-                                           : QString::fromStdString(answer->text()),
-                                       MessageButtons::Ok, QString(), MessageIcon::Warning);
-        refresh_->setDisabled(false);
-        return;
+    switch (ReadRefreshAnswer(account, *answer)) {
+        case RefreshReading::Refused:  // in the service's words
+        case RefreshReading::Incomplete:
+            context().prompter.SkinMessage(answer->contains("刷新成功")
+                                               ? IncompleteAnswerMessage
+                                               : QString::fromStdString(answer->text()),
+                                           MessageButtons::Ok, QString(), MessageIcon::Warning);
+            refresh_->setDisabled(false);
+            return;
+        case RefreshReading::OtherAccount:
+            // The service answered for another account: nothing of it may be shown.
+            context().prompter.EndProgram();
+            return;
+        case RefreshReading::Loaded:
+            break;
     }
-    if (QString::fromStdString(answer->field(2)) != account.UserName) {
-        // The service answered for another account: nothing of it may be shown.
-        context().prompter.EndProgram();
-        return;
-    }
-    LoadRefreshedAccountState(account, *answer);
     velmora::ApplyAccountState(context());
     refresh_->setDisabled(false);
 }

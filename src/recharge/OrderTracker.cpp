@@ -21,16 +21,6 @@ const QString kRecordScript = QStringLiteral("chaxun.php");
 const QString kRechargeRecords = QStringLiteral("缴费充值记录");
 const QString kOrderNumberKind = QStringLiteral("指定订单号");
 const QString kToday = QStringLiteral("今天");
-constexpr std::size_t kRefreshFieldCount = 14;
-
-std::vector<std::string> Utf8Fields(const QStringList& fields) {
-    std::vector<std::string> utf8;
-    for (const QString& field : fields) {
-        utf8.push_back(field.toStdString());
-    }
-    return utf8;
-}
-
 // The request of a listing of today's records of `kind` (the number only for "指定订单号").
 QStringList ListingFields(const QString& user, const QString& password, const QString& kind,
                           const QDate& today, const QString& number) {
@@ -146,9 +136,7 @@ OrderTracker::LookupResult OrderTracker::LookUpLostOrder(const PendingOrder& ord
     const QStringList fields = ListingFields(account.UserName, account.LoginPassword,
                                              kRechargeRecords, context_.clock.Now().date(), {});
     QPointer<OrderTracker> self(this);
-    const ScriptResult result =
-        CallServerScript(context_.transport, context_.endpoints.PrimaryServerUrl,
-                         kRecordScript.toStdString(), Utf8Fields(fields));
+    const ScriptResult result = CallScriptQuietly(context_, kRecordScript, fields);
     if (!self || !result.answered()) {
         return LookupResult::Failed;
     }
@@ -311,20 +299,23 @@ void OrderTracker::RefreshBalances() {
     }
     const QString user = account.UserName;
     QPointer<OrderTracker> self(this);
-    const ScriptResult result =
-        CallServerScript(context_.transport, context_.endpoints.PrimaryServerUrl, "shuaxin.php",
-                         Utf8Fields({account.UserName, account.LoginPassword}));
+    const ScriptResult result = CallScriptQuietly(context_, QStringLiteral("shuaxin.php"),
+                                                  {account.UserName, account.LoginPassword});
     // Nobody asked for this refresh: a failure is not worth a message, the next one will do.
-    if (!self || !result.answered() || !account.LoggedIn || account.UserName != user ||
-        !result.answer.contains("刷新成功") || result.answer.fieldCount() < kRefreshFieldCount) {
+    if (!self || !result.answered() || !account.LoggedIn || account.UserName != user) {
         return;
     }
-    if (QString::fromStdString(result.answer.field(2)) != user) {
-        // The service answered for another account: as on the refresh button, the client ends.
-        context_.prompter.EndProgram();
-        return;
+    switch (ReadRefreshAnswer(account, result.answer)) {
+        case RefreshReading::Refused:
+        case RefreshReading::Incomplete:
+            return;
+        case RefreshReading::OtherAccount:
+            // The service answered for another account: as on the refresh button, the client ends.
+            context_.prompter.EndProgram();
+            return;
+        case RefreshReading::Loaded:
+            break;
     }
-    LoadRefreshedAccountState(account, result.answer);
     ApplyAccountState(context_);
 }
 

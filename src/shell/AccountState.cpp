@@ -66,6 +66,23 @@ void LoadRefreshedAccountState(AccountState& account, const ServerResponse& refr
     account.SignInAmount = Text(refresh, 16);
 }
 
+RefreshReading ReadRefreshAnswer(AccountState& account, const ServerResponse& refresh) {
+    // A refresh answer holds 16 fields; the last two (arrival time, today's sign-in) may be empty
+    // and empty trailing fields are not counted, so 14 is the least a whole answer holds.
+    constexpr std::size_t kRefreshFieldCount = 14;
+    if (!refresh.contains("刷新成功")) {
+        return RefreshReading::Refused;
+    }
+    if (refresh.fieldCount() < kRefreshFieldCount) {
+        return RefreshReading::Incomplete;
+    }
+    if (Text(refresh, 2) != account.UserName) {
+        return RefreshReading::OtherAccount;
+    }
+    LoadRefreshedAccountState(account, refresh);
+    return RefreshReading::Loaded;
+}
+
 void ClearAccountState(AccountState& account) {
     account.LoggedIn = false;
     account.LoginPassword.clear();

@@ -75,6 +75,11 @@ void LoadAccountState(AccountState& account, const ServerResponse& login);
 // Rewrites the fields a refresh answer carries.
 void LoadRefreshedAccountState(AccountState& account, const ServerResponse& refresh);
 
+// What a refresh answer ("shuaxin.php") was. Only a whole answer for the logged-in user is
+// loaded into the record; an answer for another account must end the program.
+enum class RefreshReading { Loaded, Refused, Incomplete, OtherAccount };
+RefreshReading ReadRefreshAnswer(AccountState& account, const ServerResponse& refresh);
+
 // Logout: nobody is logged in; user name, password and level are forgotten.
 void ClearAccountState(AccountState& account);
 

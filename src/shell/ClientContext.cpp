@@ -6,15 +6,24 @@
 
 namespace velmora {
 
-std::optional<ServerResponse> CallScript(ClientContext& context, const QString& script,
-                                         const QStringList& fields, const QString& failureTitle) {
+std::vector<std::string> Utf8Fields(const QStringList& fields) {
     std::vector<std::string> utf8;
     utf8.reserve(static_cast<std::size_t>(fields.size()));
     for (const QString& field : fields) {
         utf8.push_back(field.toStdString());
     }
-    ScriptResult result = CallServerScript(context.transport, context.endpoints.PrimaryServerUrl,
-                                           script.toStdString(), utf8);
+    return utf8;
+}
+
+ScriptResult CallScriptQuietly(ClientContext& context, const QString& script,
+                               const QStringList& fields) {
+    return CallServerScript(context.transport, context.endpoints.PrimaryServerUrl,
+                            script.toStdString(), Utf8Fields(fields));
+}
+
+std::optional<ServerResponse> CallScript(ClientContext& context, const QString& script,
+                                         const QStringList& fields, const QString& failureTitle) {
+    ScriptResult result = CallScriptQuietly(context, script, fields);
     switch (result.outcome) {
         case ScriptOutcome::Answered:
             return std::move(result.answer);

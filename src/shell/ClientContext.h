@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "protocol/Response.h"
+#include "protocol/Script.h"
 #include "shell/Endpoints.h"
 
 namespace velmora {
@@ -101,5 +102,13 @@ inline const QString FieldNotCarriedMessage =
 std::optional<ServerResponse> CallScript(ClientContext& context, const QString& script,
                                          const QStringList& fields,
                                          const QString& failureTitle = {});
+
+// The same exchange for work nobody asked for on screen (following an order): nothing is shown,
+// the outcome is the caller's.
+ScriptResult CallScriptQuietly(ClientContext& context, const QString& script,
+                               const QStringList& fields);
+
+// Fields as the protocol library takes them (UTF-8).
+std::vector<std::string> Utf8Fields(const QStringList& fields);
 
 }  // namespace velmora

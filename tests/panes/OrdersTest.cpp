@@ -408,6 +408,12 @@ TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
     tracker().Tick();
     ASSERT_TRUE(tracker().pollRunning());
     EXPECT_FALSE(InputHold::IsHeld());  // the poll holds no input
+    // The poll's request is out (its thread may start late on a busy machine).
+    const auto pollSent = [&] {
+        const std::vector<std::string> sent = slow.log();
+        return std::find(sent.begin(), sent.end(), "start chaxun.php") != sent.end();
+    };
+    QTRY_VERIFY(pollSent());
 
     panes().personalCenter->RefreshAccount();  // the user's exchange, while the poll is out
     EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
