@@ -4,6 +4,7 @@
 #include "account/AccountRules.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinHost.h"
@@ -128,19 +129,17 @@ void PasswordChangePane::ChangeLoginPassword() {
     if (!ConfirmChange(QStringLiteral("确定修改当前账户的登录密码吗？"))) {
         return;
     }
-    loginButton_->setDisabled(true);
+    ScriptOperation op(context(), loginButton_);
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("xgmm.php"), {account.UserName, current, changed});
-    if (answer && answer->is("成功")) {
-        // The new password only works after a new login.
-        Tell(QStringLiteral("密码修改成功并已生效，请重新登录"), MessageIcon::Information);
-        context().prompter.EndProgram();
+        op.call(QStringLiteral("xgmm.php"), {account.UserName, current, changed},
+                ScriptOperation::Says("成功"));
+    if (!answer) {
         return;
     }
-    if (answer) {
-        Tell(QString::fromStdString(answer->text()), MessageIcon::Warning);
-    }
-    loginButton_->setDisabled(false);
+    // The new password only works after a new login.
+    op.keepButtonsDisabled();
+    Tell(QStringLiteral("密码修改成功并已生效，请重新登录"), MessageIcon::Information);
+    context().prompter.EndProgram();
 }
 
 void PasswordChangePane::ChangePaymentPassword() {
@@ -172,22 +171,23 @@ void PasswordChangePane::ChangePaymentPassword() {
     if (!ConfirmChange(QStringLiteral("确定修改当前账户的支付密码吗？"))) {
         return;
     }
-    paymentButton_->setDisabled(true);
-    const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("xgzfmm.php"),
-                   {account.UserName, account.LoginPassword, current, changed});
-    if (answer && answer->is("成功")) {
+    ScriptOperation op(context(), paymentButton_);
+    const std::optional<ServerResponse> answer = op.call(
+        QStringLiteral("xgzfmm.php"), {account.UserName, account.LoginPassword, current, changed});
+    if (!answer) {
+        return;
+    }
+    if (answer->is("成功")) {
         Tell(QStringLiteral("支付密码修改成功并已实时生效,请牢记新密码"), MessageIcon::Information);
         for (HintEdit* box : {currentPayment_, newPayment_, confirmPayment_}) {
             box->clearToHint();
         }
-    } else if (answer && answer->is("失败")) {
+    } else if (answer->is("失败")) {
         Tell(QStringLiteral("原支付密码验证错误,请重新输入"), MessageIcon::Error);
         currentPayment_->clearToHint();
-    } else if (answer) {
-        Tell(QString::fromStdString(answer->text()), MessageIcon::Warning);
+    } else {
+        op.refuse(*answer);
     }
-    paymentButton_->setDisabled(false);
 }
 
 }  // namespace velmora

@@ -201,10 +201,10 @@ void PasswordRecoveryPane::RecoverPassword() {
 
     recover_->setDisabled(true);
     ++waiting_;
+    // The quiet exchange: this window tells its own failures, in standard boxes.
     const ScriptResult result =
-        CallServerScript(context_.transport, context_.endpoints.PrimaryServerUrl, "zhmm.php",
-                         {userName_->value().toStdString(), mobile_->value().toStdString(),
-                          code_->value().toStdString()});
+        CallScriptQuietly(context_, QStringLiteral("zhmm.php"),
+                          {userName_->value(), mobile_->value(), code_->value()});
     --waiting_;
     const QString successMessage = QStringLiteral(
         "双密码短信已发送至您的手机,为了您的账户安全,请在阅读并牢记短信内容后,删除该短信");

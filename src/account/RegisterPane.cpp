@@ -9,6 +9,7 @@
 #include "account/PasswordRecoveryPane.h"
 #include "protocol/Script.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinHost.h"
@@ -127,9 +128,10 @@ void RegisterPane::RequestSmsCode() {
     }
     mobile_->setLocked(true);
     codeButton_->setDisabled(true);
+    // Every failure here has this pane's own words (an empty answer is a code not sent), so the
+    // exchange is the quiet one and nothing is told for it.
     const ScriptResult result =
-        CallServerScript(context().transport, context().endpoints.PrimaryServerUrl, "zcyzm.php",
-                         {mobile->value().toStdString()});
+        CallScriptQuietly(context(), QStringLiteral("zcyzm.php"), {mobile->value()});
     if (result.outcome == ScriptOutcome::FieldNotCarried) {
         Warn(FieldNotCarriedMessage);
         UnlockMobile();
@@ -256,20 +258,21 @@ void RegisterPane::Register() {
         return;
     }
 
-    registerButton_->setDisabled(true);
+    // Unavailable from the question on, so that the account is asked for once.
+    ScriptOperation op(context(), registerButton_);
+    op.refusalShownAs(MessageIcon::Warning, QStringLiteral("提示"));
     const int confirmed = context().prompter.SkinMessage(
         QStringLiteral("倘若姓名填写错误将导致您在使用过程中无法正常提现,是否确认姓名填写正确？"),
         MessageButtons::CancelOk, QStringLiteral("注册提示"), MessageIcon::Question, true);
     if (confirmed != MessageResult::Ok) {
-        registerButton_->setDisabled(false);
         return;
     }
     const QString userName = userName_->edit()->value();
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("zhuce.php"),
-                   {userName, password_->edit()->value(), paymentPassword_->edit()->value(),
-                    realName->value(), mobile->value(), code->value()});
-    registerButton_->setDisabled(false);
+        op.call(QStringLiteral("zhuce.php"),
+                {userName, password_->edit()->value(), paymentPassword_->edit()->value(),
+                 realName->value(), mobile->value(), code->value()});
+    op.giveBack();
     if (!answer) {
         return;  // reported; every box keeps what was typed
     }
@@ -280,8 +283,7 @@ void RegisterPane::Register() {
         Warn(QStringLiteral("用户名已存在,请重新填写"));
         userName_->edit()->setFocus(Qt::OtherFocusReason);
     } else if (!answer->is("注册成功")) {
-        context().prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok,
-                                       QStringLiteral("提示"), MessageIcon::Warning);
+        op.refuse(*answer);
     } else {
         context().prompter.SkinMessage(QStringLiteral("注册成功,请牢记您的注册信息"),
                                        MessageButtons::Ok, QStringLiteral("成功"),

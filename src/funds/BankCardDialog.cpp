@@ -3,13 +3,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpressionValidator>
 
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinComboBox.h"
@@ -143,30 +143,28 @@ void BankCardDialog::LookUpBankCard() {
     const AccountState& account = context_.account;
     Prompter& prompter = context_.prompter;
     const QString failed = QStringLiteral("查询失败");
-    query_->setEnabled(false);
-    QPointer<BankCardDialog> self(this);
+    ScriptOperation op(context_, query_);
+    op.failureTitle(failed);
     const std::optional<ServerResponse> answer =
-        CallScript(context_, QStringLiteral("chaxunkaxinxi.php"),
-                   {account.UserName, account.LoginPassword, number_->value()}, failed);
-    if (!self) {
-        return;
+        op.call(QStringLiteral("chaxunkaxinxi.php"),
+                {account.UserName, account.LoginPassword, number_->value()});
+    if (!answer) {
+        return;  // the failure is already told
     }
     auto refuse = [&](const QString& text, bool emptyNumber) {
         prompter.SystemMessage(text, failed, SystemIcon::Error);
         if (emptyNumber) {
             number_->clearToHint();
         }
-        query_->setEnabled(true);
     };
-    if (!answer) {
-        query_->setEnabled(true);  // the failure is already told
-    } else if (answer->is("不是正确的的银行卡号")) {
+    if (answer->is("不是正确的的银行卡号")) {
         refuse(QStringLiteral("不是正确的银行卡号,请确认后重新输入"), true);
     } else if (answer->is("失败")) {
         refuse(QStringLiteral("未知原因导致查询失败,请退出系统后重试"), false);
     } else if (answer->is("信用卡")) {
         refuse(QStringLiteral("不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡"), true);
     } else if (answer->contains("成功") && answer->fieldCount() >= 3) {
+        op.keepButtonsDisabled();
         bank_->comboBox()->setEditText(QString::fromStdString(answer->field(2)));
         remark_->setValue(QString::fromStdString(answer->field(3)));
         LockNumber();
@@ -185,6 +183,7 @@ void BankCardDialog::LookUpBankCard() {
                 ? QStringLiteral("未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息")
                 : said,
             QStringLiteral("请确认银行卡是否正确"), SystemIcon::Information);
+        op.keepButtonsDisabled();
         LockNumber();
         bank_->setEnabled(true);
         remark_->setEnabled(true);
@@ -210,12 +209,12 @@ void BankCardDialog::BindBankCard() {
                                SystemButtons::OkCancel) != SystemResult::Ok) {
         return;
     }
-    QPointer<BankCardDialog> self(this);
+    ScriptOperation op(context_, this, {});
+    op.failureTitle(QStringLiteral("绑定失败"));
     const std::optional<ServerResponse> answer =
-        CallScript(context_, QStringLiteral("bdyhk.php"),
-                   {account.UserName, account.LoginPassword, number, bank, remark},
-                   QStringLiteral("绑定失败"));
-    if (!self || !answer) {
+        op.call(QStringLiteral("bdyhk.php"),
+                {account.UserName, account.LoginPassword, number, bank, remark});
+    if (!answer) {
         return;
     }
     if (!answer->is("成功")) {
@@ -229,7 +228,7 @@ void BankCardDialog::BindBankCard() {
     account.BankName = bank;
     account.BankCardRemark = remark;
     ApplyAccountState(context_);
-    if (self) {
+    if (!op.paneGone()) {
         accept();
     }
 }

@@ -1,12 +1,11 @@
 #include "funds/CreditTransferPane.h"
 
-#include <QPointer>
-
 #include "funds/AmountRules.h"
 #include "protocol/Response.h"
 #include "recharge/PaidOrder.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -156,31 +155,26 @@ void CreditTransferPane::Transfer(const Direction& direction) {
                              /*focusLeft=*/true) != MessageResult::Yes) {
         return;
     }
-    QPointer<CreditTransferPane> self(this);
+    ScriptOperation op(context(), direction.button);
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QString::fromLatin1(direction.script),
-                   {account.UserName, account.LoginPassword, amountText});
-    if (!self) {
+        op.call(QString::fromLatin1(direction.script),
+                {account.UserName, account.LoginPassword, amountText});
+    if (!answer) {
+        return;  // the failure is already told
+    }
+    const std::optional<double> funds = AmountField(*answer, 2);
+    const std::optional<double> credit = AmountField(*answer, 3);
+    if (!answer->contains("成功") || !funds || !credit) {
+        // A refusal in the service's words; a "成功" without both balances is no success.
+        op.refuse(*answer);
         return;
     }
-    direction.button->setEnabled(false);
-    const std::optional<double> funds = answer ? AmountField(*answer, 2) : std::nullopt;
-    const std::optional<double> credit = answer ? AmountField(*answer, 3) : std::nullopt;
-    if (!answer) {
-        // The failure is already told.
-    } else if (!answer->contains("成功") || !funds || !credit) {
-        // A refusal in the service's words; a "成功" without both balances is no success.
-        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, {},
-                             MessageIcon::Warning);
-    } else {
-        prompter.SkinMessage(QString::fromUtf8(direction.successText), MessageButtons::Ok,
-                             QString::fromUtf8(direction.successTitle), MessageIcon::Information);
-        account.AccountFunds = *funds;
-        account.AvailableCredit = *credit;
-        direction.box->clearToHint();
-        velmora::ApplyAccountState(context());
-    }
-    direction.button->setEnabled(true);
+    prompter.SkinMessage(QString::fromUtf8(direction.successText), MessageButtons::Ok,
+                         QString::fromUtf8(direction.successTitle), MessageIcon::Information);
+    account.AccountFunds = *funds;
+    account.AvailableCredit = *credit;
+    direction.box->clearToHint();
+    velmora::ApplyAccountState(context());
 }
 
 void CreditTransferPane::ApplyAccountState() {

@@ -1,7 +1,5 @@
 #include "funds/FundManagementPane.h"
 
-#include <QPointer>
-
 #include <string_view>
 
 #include "funds/AmountRules.h"
@@ -11,6 +9,7 @@
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
@@ -231,13 +230,12 @@ void FundManagementPane::RequestTopUp() {
                                SystemIcon::Error);
         return;
     }
-    pay_->setEnabled(false);
-    QPointer<FundManagementPane> self(this);
+    ScriptOperation op(context(), pay_);
     const QString channel = channel_;
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("jiakuan.php"),
-                   {account.UserName, account.LoginPassword, channel, amount, QStringLiteral("1")});
-    if (!self) {
+        op.call(QStringLiteral("jiakuan.php"),
+                {account.UserName, account.LoginPassword, channel, amount, QStringLiteral("1")});
+    if (op.paneGone()) {
         return;
     }
     if (!answer) {
@@ -272,7 +270,9 @@ void FundManagementPane::RequestTopUp() {
             }
         }
     }
-    if (self) {
+    if (!op.paneGone()) {
+        // Payable again only with the notice accepted.
+        op.keepButtonsDisabled();
         pay_->setEnabled(notice_->isChecked());
     }
 }

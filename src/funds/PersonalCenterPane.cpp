@@ -26,6 +26,7 @@
 #include "shell/AccountState.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -250,31 +251,28 @@ void PersonalCenterPane::RefreshAccount() {
     if (!account.LoggedIn) {
         return;
     }
-    refresh_->setDisabled(true);
-    const std::optional<ServerResponse> answer = CallScript(
-        context(), QStringLiteral("shuaxin.php"), {account.UserName, account.LoginPassword});
+    ScriptOperation op(context(), refresh_);
+    const std::optional<ServerResponse> answer =
+        op.call(QStringLiteral("shuaxin.php"), {account.UserName, account.LoginPassword});
     if (!answer) {
-        refresh_->setDisabled(false);
         return;
     }
     switch (ReadRefreshAnswer(account, *answer)) {
         case RefreshReading::Refused:  // in the service's words
+            op.refuse(*answer);
+            return;
         case RefreshReading::Incomplete:
-            context().prompter.SkinMessage(answer->contains("刷新成功")
-                                               ? IncompleteAnswerMessage
-                                               : QString::fromStdString(answer->text()),
-                                           MessageButtons::Ok, QString(), MessageIcon::Warning);
-            refresh_->setDisabled(false);
+            op.refuse(IncompleteAnswerMessage);
             return;
         case RefreshReading::OtherAccount:
             // The service answered for another account: nothing of it may be shown.
+            op.keepButtonsDisabled();
             context().prompter.EndProgram();
             return;
         case RefreshReading::Loaded:
             break;
     }
     velmora::ApplyAccountState(context());
-    refresh_->setDisabled(false);
 }
 
 void PersonalCenterPane::DailySignIn() {
@@ -287,28 +285,22 @@ void PersonalCenterPane::DailySignIn() {
         return;
     }
     // Unavailable while the answer is read, so that a second press cannot claim twice.
-    signIn_->setDisabled(true);
+    ScriptOperation op(context(), signIn_);
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("qiandao.php"),
-                   {account.UserName, account.LoginPassword, QStringLiteral("PC")});
+        op.call(QStringLiteral("qiandao.php"),
+                {account.UserName, account.LoginPassword, QStringLiteral("PC")},
+                ScriptOperation::Mentions("成功"));
     if (!answer) {
-        signIn_->setDisabled(false);
-        return;
-    }
-    if (!answer->contains("成功")) {
-        context().prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok,
-                                       QString(), MessageIcon::Warning);
-        signIn_->setDisabled(false);
         return;
     }
     const std::optional<double> credit = AmountField(*answer, 2);
     if (!credit) {
         // A success without the new credit: nothing is taken from it.
-        context().prompter.SkinMessage(IncompleteAnswerMessage, MessageButtons::Ok, QString(),
-                                       MessageIcon::Warning);
-        signIn_->setDisabled(false);
+        op.refuse(IncompleteAnswerMessage);
         return;
     }
+    // The sign-in rules keep the button unavailable for today.
+    op.keepButtonsDisabled();
     const QString amount = QString::fromStdString(answer->field(3));
     context().prompter.SkinMessage(
         SignInReceiptText(amount, QString::fromStdString(answer->field(5))), MessageButtons::Ok,
@@ -316,7 +308,6 @@ void PersonalCenterPane::DailySignIn() {
     account.AvailableCredit = *credit;
     account.SignedInToday = true;
     account.SignInAmount = amount;
-    // The sign-in rules now keep the button unavailable for today.
     velmora::ApplyAccountState(context());
 }
 
@@ -332,17 +323,11 @@ void PersonalCenterPane::LogOut() {
         return;
     }
     // The menu must not open again while the answer is read.
-    avatar_->setDisabled(true);
+    ScriptOperation op(context(), avatar_);
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("zx.php"), {account.UserName, account.LoginPassword});
+        op.call(QStringLiteral("zx.php"), {account.UserName, account.LoginPassword},
+                ScriptOperation::Says("成功"));
     if (!answer) {
-        avatar_->setDisabled(false);
-        return;
-    }
-    if (!answer->is("成功")) {
-        context().prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok,
-                                       QString(), MessageIcon::Warning);
-        avatar_->setDisabled(false);
         return;
     }
     ClearAccountState(account);
@@ -361,7 +346,7 @@ void PersonalCenterPane::LogOut() {
         panes.login->userNameBox()->setFocus(Qt::OtherFocusReason);
     }
     hide();
-    avatar_->setDisabled(false);
+    op.giveBack();
     menu_->setEntryState(CustomerServiceEntry, SkinMenu::Disabled);
     SetPaneSessionState(context(), true);
 }

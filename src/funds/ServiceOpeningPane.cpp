@@ -1,13 +1,12 @@
 #include "funds/ServiceOpeningPane.h"
 
-#include <QPointer>
-
 #include "funds/LevelPaneParts.h"
 #include "funds/PersonalCenterPane.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/Constants.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
@@ -127,30 +126,26 @@ void ServiceOpeningPane::VerifyVoucher() {
                              MessageIcon::Warning);
         return;
     }
-    use_->setEnabled(false);
-    QPointer<ServiceOpeningPane> self(this);
+    ScriptOperation op(context(), use_);
+    op.refusalShownAs(MessageIcon::Information);
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("yanzhengdyj.php"),
-                   {account.UserName, account.LoginPassword, code_->value()});
-    if (!self) {
+        op.call(QStringLiteral("yanzhengdyj.php"),
+                {account.UserName, account.LoginPassword, code_->value()});
+    if (!answer) {
         return;
     }
-    if (!answer) {
-        use_->setEnabled(true);
-    } else if (answer->is("成功")) {
+    if (answer->is("成功")) {
         prompter.SkinMessage(QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"),
                              MessageButtons::Ok, QStringLiteral("恭喜"), MessageIcon::Information);
         open_->setText(OpenCaption(ProfessionalFee - kVoucherValue));
         // "使用" stays disabled and the code locked: the voucher is verified.
+        op.keepButtonsDisabled();
         code_->setEnabled(false);
     } else if (answer->is("失败")) {
         prompter.SkinMessage(QStringLiteral("未找到相关信息,或现金抵用卷已被使用,请确认后重新输入"),
                              MessageButtons::Ok, {}, MessageIcon::Warning);
-        use_->setEnabled(true);
     } else {
-        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, {},
-                             MessageIcon::Information);
-        use_->setEnabled(true);
+        op.refuse(*answer);
     }
 }
 
@@ -177,25 +172,20 @@ void ServiceOpeningPane::OpenService() {
                              /*focusLeft=*/true) != MessageResult::Ok) {
         return;
     }
-    open_->setEnabled(false);
-    QPointer<ServiceOpeningPane> self(this);
+    ScriptOperation op(context(), open_);
+    op.refusalShownAs(MessageIcon::Information);
     const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("kaitong.php"),
-                   {account.UserName, account.LoginPassword, code, QStringLiteral("kt")});
-    if (!self) {
+        op.call(QStringLiteral("kaitong.php"),
+                {account.UserName, account.LoginPassword, code, QStringLiteral("kt")},
+                ScriptOperation::Says("成功"));
+    if (!answer) {
         return;
     }
-    if (answer && !answer->is("成功")) {
-        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, {},
-                             MessageIcon::Information);
-    }
-    open_->setEnabled(true);
-    if (answer && answer->is("成功")) {
-        prompter.SkinMessage(QStringLiteral("开通成功,点击确认重新登录"), MessageButtons::Ok,
-                             QStringLiteral("恭喜"), MessageIcon::Information);
-        if (PersonalCenterPane* centre = context().panes.personalCenter) {
-            centre->ReturnToLogin();
-        }
+    op.giveBack();
+    prompter.SkinMessage(QStringLiteral("开通成功,点击确认重新登录"), MessageButtons::Ok,
+                         QStringLiteral("恭喜"), MessageIcon::Information);
+    if (PersonalCenterPane* centre = context().panes.personalCenter) {
+        centre->ReturnToLogin();
     }
 }
 

@@ -1,7 +1,6 @@
 #include "funds/WithdrawalPane.h"
 
 #include <QEvent>
-#include <QPointer>
 
 #include "funds/AmountRules.h"
 #include "funds/BankCardDialog.h"
@@ -9,6 +8,7 @@
 #include "recharge/PaidOrder.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -181,27 +181,23 @@ void WithdrawalPane::RequestWithdrawal() {
         tell(QStringLiteral("请输入支付密码"), MessageIcon::Warning, password_);
         return;
     }
-    withdraw_->setEnabled(false);
-    QPointer<WithdrawalPane> self(this);
-    const std::optional<ServerResponse> answer = CallScript(
-        context(), QStringLiteral("tixian.php"),
-        {account.UserName, account.LoginPassword, password_->value(), ShortestAmount(amount)},
-        QStringLiteral("提现失败"));
-    if (!self) {
-        return;
-    }
-    const std::optional<double> funds = answer ? AmountField(*answer, 2) : std::nullopt;
-    const std::optional<double> withdrawing = answer ? AmountField(*answer, 3) : std::nullopt;
+    ScriptOperation op(context(), withdraw_);
+    op.failureTitle(QStringLiteral("提现失败")).refusalShownAs(MessageIcon::Error, kPrompt);
+    const std::optional<ServerResponse> answer = op.call(
+        QStringLiteral("tixian.php"),
+        {account.UserName, account.LoginPassword, password_->value(), ShortestAmount(amount)});
     if (!answer) {
-        // The failure is already told.
-    } else if (answer->is("失败")) {
+        return;  // the failure is already told
+    }
+    const std::optional<double> funds = AmountField(*answer, 2);
+    const std::optional<double> withdrawing = AmountField(*answer, 3);
+    if (answer->is("失败")) {
         prompter.SkinMessage(QStringLiteral("支付密码验证错误,请重新填写"), MessageButtons::Ok,
                              QStringLiteral("提现失败"), MessageIcon::Error);
         password_->clearToHint();
     } else if (!answer->contains("成功") || !funds || !withdrawing) {
         // A refusal in the service's words; a "成功" without the new balances is no success.
-        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, kPrompt,
-                             MessageIcon::Error);
+        op.refuse(*answer);
     } else {
         account.AccountFunds = *funds;
         account.WithdrawingFunds = *withdrawing;
@@ -213,7 +209,6 @@ void WithdrawalPane::RequestWithdrawal() {
         password_->clearToHint();
         amount_->clearToHint();
     }
-    withdraw_->setEnabled(true);
 }
 
 void WithdrawalPane::SetCardLabels(const QString& holder, const QString& card,

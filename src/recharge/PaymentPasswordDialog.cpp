@@ -17,6 +17,7 @@
 #include "shell/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -246,14 +247,10 @@ void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
     AccountState& account = context_.account;
     const QStringList fields =
         VerificationFields(order_, account.UserName, account.LoginPassword, paymentPassword);
-    QPointer<PaymentPasswordDialog> self(this);
-    pay_->setEnabled(false);
+    ScriptOperation op(context_, pay_);
     const std::optional<ServerResponse> answer =
-        CallScript(context_, QStringLiteral("bianminchaxun.php"), fields);
-    if (!self) {
-        return;
-    }
-    pay_->setEnabled(true);
+        op.call(QStringLiteral("bianminchaxun.php"), fields);
+    op.giveBack();
     if (!answer) {
         return;
     }
@@ -311,7 +308,7 @@ void PaymentPasswordDialog::SubmitVerification(const QString& paymentPassword) {
     context_.prompter.SystemMessage(QStringLiteral("信息查询成功"), QStringLiteral("成功"),
                                     SystemIcon::Information);
     ApplyAccountState(context_);
-    if (self) {
+    if (!op.paneGone()) {
         close();
     }
 }

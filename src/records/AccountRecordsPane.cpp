@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "shell/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
@@ -282,13 +282,11 @@ void AccountRecordsPane::SearchRecords() {
         return;
     }
 
-    search_->setEnabled(false);
-    QPointer<AccountRecordsPane> self(this);
-    const std::optional<ServerResponse> answer =
-        CallScript(context(), QStringLiteral("chaxun.php"),
-                   {account.UserName, account.LoginPassword, kind, span, SpanStartText(start),
-                    SpanEndText(end), orderNumber});
-    if (!self) {
+    ScriptOperation op(context(), search_);
+    const std::optional<ServerResponse> answer = op.call(
+        QStringLiteral("chaxun.php"), {account.UserName, account.LoginPassword, kind, span,
+                                       SpanStartText(start), SpanEndText(end), orderNumber});
+    if (op.paneGone()) {
         return;
     }
     if (!answer) {
@@ -330,7 +328,9 @@ void AccountRecordsPane::SearchRecords() {
         list_->setUpdatesEnabled(true);
     }
     // The button comes back only while someone is logged in (a logout may have come between).
-    search_->setEnabled(context().account.LoggedIn);
+    if (!context().account.LoggedIn) {
+        op.keepButtonsDisabled();
+    }
 }
 
 void AccountRecordsPane::AddRowAction(const QString& caption, RowHandler run, RowTest applies,

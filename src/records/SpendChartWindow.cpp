@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineSeries>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStackedBarSeries>
 #include <QToolTip>
@@ -21,6 +20,7 @@
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Clock.h"
+#include "shell/ScriptOperation.h"
 
 namespace velmora {
 namespace {
@@ -61,7 +61,7 @@ void SpendChartWindow::Load() {
     if (!account.LoggedIn) {
         return;
     }
-    QPointer<SpendChartWindow> self(this);
+    ScriptOperation op(context_, this, {});
     const QDate today = context_.clock.Now().date();
     const QDate first = today.addDays(-(MonthDays - 1));
     view_->hide();
@@ -78,11 +78,10 @@ void SpendChartWindow::Load() {
             status_->setText(QStringLiteral("已退出登录"));
             return;
         }
-        const std::optional<ServerResponse> answer =
-            CallScript(context_, QStringLiteral("chaxun.php"),
-                       {account.UserName, account.LoginPassword, kind, MonthSpan,
-                        SpanStartText(first), SpanEndText(today), QString()});
-        if (!self) {
+        const std::optional<ServerResponse> answer = op.call(
+            QStringLiteral("chaxun.php"), {account.UserName, account.LoginPassword, kind, MonthSpan,
+                                           SpanStartText(first), SpanEndText(today), QString()});
+        if (op.paneGone()) {
             return;
         }
         if (!answer) {

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "shell/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/ProgramFiles.h"
@@ -283,45 +283,36 @@ void StatisticsPane::SetSignature() {
             break;
         }
     }
-    QPointer<StatisticsPane> self(this);
-    const std::optional<ServerResponse> answer = CallScript(
-        context(), QStringLiteral("shezhixinqing.php"), {account.UserName, account.LoginPassword, text});
-    if (!self || !answer) {
+    ScriptOperation op(context(), this, {});
+    op.refusalShownAs(MessageIcon::Information);
+    const std::optional<ServerResponse> answer =
+        op.call(QStringLiteral("shezhixinqing.php"),
+                {account.UserName, account.LoginPassword, text}, ScriptOperation::Says("成功"));
+    if (!answer) {
         return;
     }
-    if (answer->is("成功")) {
-        prompter.SkinMessage(QStringLiteral("心情设置成功"), MessageButtons::Ok, QString(),
-                             MessageIcon::Information);
-        ShowMoodText(text);
-    } else {
-        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, QString(),
-                             MessageIcon::Information);
-    }
+    prompter.SkinMessage(QStringLiteral("心情设置成功"), MessageButtons::Ok, QString(),
+                         MessageIcon::Information);
+    ShowMoodText(text);
 }
 
 void StatisticsPane::RefreshSignInRecords() {
     AccountState& account = context().account;
-    Prompter& prompter = context().prompter;
     if (!account.LoggedIn) {
         return;
     }
-    QPointer<StatisticsPane> self(this);
-    const std::optional<ServerResponse> answer = CallScript(
-        context(), QStringLiteral("qiandaojilu.php"), {account.UserName, account.LoginPassword});
-    if (!self || !answer) {
-        return;
-    }
-    if (answer->field(1) != "成功") {
-        prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, QString(),
-                             MessageIcon::Warning);
+    ScriptOperation op(context(), this, {});
+    const std::optional<ServerResponse> answer =
+        op.call(QStringLiteral("qiandaojilu.php"), {account.UserName, account.LoginPassword},
+                [](const ServerResponse& said) { return said.field(1) == "成功"; });
+    if (!answer) {
         return;
     }
     const std::optional<int> count = WholeNumber(answer->field(2));
     const std::optional<double> total = AmountField(*answer, 3);
     if (answer->fieldCount() < 6 || !count || !total) {
         // A success without its data: nothing is taken from it.
-        prompter.SkinMessage(IncompleteAnswerMessage, MessageButtons::Ok,
-                             QString(), MessageIcon::Warning);
+        op.refuse(IncompleteAnswerMessage);
         return;
     }
     if (!context().account.LoggedIn) {
@@ -348,8 +339,9 @@ void StatisticsPane::RefreshSignInRecords() {
                 continue;  // not a record
             }
             const QString time = parts.at(4);
-            const QString cells[Columns] = {parts.at(0),  time.left(10),          parts.at(3),
-                                            parts.at(1),  parts.at(2),            QStringLiteral("信用账户"),
+            const QString cells[Columns] = {parts.at(0),     time.left(10),
+                                            parts.at(3),     parts.at(1),
+                                            parts.at(2),     QStringLiteral("信用账户"),
                                             time.mid(11, 5), QStringLiteral("成功")};
             for (int column = 0; column < Columns; ++column) {
                 table_->item(row, column)->setText(cells[column]);

@@ -6,6 +6,7 @@
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/Prompter.h"
+#include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/SkinHost.h"
@@ -142,16 +143,11 @@ void AutoSignInDialog::SetSignInMode(bool automatic) {
         return;
     }
     // Neither mode can be asked for again while the answer is read.
-    const bool autoWasEnabled = auto_->isEnabled();
-    const bool manualWasEnabled = manual_->isEnabled();
-    auto_->setDisabled(true);
-    manual_->setDisabled(true);
-    const std::optional<ServerResponse> answer =
-        CallScript(context_, QStringLiteral("moshi.php"),
-                   {account.UserName, account.LoginPassword,
-                    automatic ? QStringLiteral("1") : QStringLiteral("0")});
-    auto_->setEnabled(autoWasEnabled);
-    manual_->setEnabled(manualWasEnabled);
+    ScriptOperation op(context_, this, {auto_, manual_});
+    const std::optional<ServerResponse> answer = op.call(
+        QStringLiteral("moshi.php"), {account.UserName, account.LoginPassword,
+                                      automatic ? QStringLiteral("1") : QStringLiteral("0")});
+    op.giveBack();
     if (!answer) {
         return;
     }
@@ -161,8 +157,7 @@ void AutoSignInDialog::SetSignInMode(bool automatic) {
             MessageButtons::Ok, QString(), MessageIcon::Information);
         account.AutoSignIn = automatic;
     } else {
-        context_.prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok,
-                                      QString(), MessageIcon::Warning);
+        op.refuse(*answer);
     }
     RefreshSignInDisplay();
 }
