@@ -140,6 +140,23 @@ TEST_F(OneExchangeTest, TheAutoSignInWindowCannotBeClosedUnderItsOwnModeChange) 
     EXPECT_TRUE(!dialog || !dialog->isVisible());
 }
 
+TEST_F(OneExchangeTest, AnAutoSignInWindowDestroyedDuringTheWaitIsNotTouched) {
+    LogIn(Level::EnterpriseStandard);
+    clock.now.setTime(QTime(12, 0));
+    QPointer<AutoSignInDialog> dialog = new AutoSignInDialog(context, panes().mainWindow);
+    dialog->show();
+    transport.answer("moshi.php", "成功#<>#1");
+    slow.delay("moshi.php", 300);
+
+    // A close waits for the answer (above); whatever else takes the window away while the
+    // answer is awaited leaves the mode change nothing to write into.
+    DuringTheWait([&] { dialog->SetSignInMode(true); }, [&] { delete dialog.data(); });
+
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(account.AutoSignIn);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(OneExchangeTest, KeysTypedDuringTheWaitArriveAfterTheAnswerInOrder) {
     BuildWindows();
     HintEdit* name = panes().login->userNameBox();
