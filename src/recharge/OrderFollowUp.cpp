@@ -32,12 +32,7 @@ bool ConfirmRepeatedOrder(ClientContext& context, const PendingOrder& order) {
 
 ScriptResult CallScriptOwnFailure(ClientContext& context, const QString& script,
                                   const QStringList& fields) {
-    std::vector<std::string> utf8;
-    for (const QString& field : fields) {
-        utf8.push_back(field.toStdString());
-    }
-    ScriptResult result = CallServerScript(context.transport, context.endpoints.PrimaryServerUrl,
-                                           script.toStdString(), utf8);
+    ScriptResult result = CallScriptQuietly(context, script, fields);
     if (result.outcome == ScriptOutcome::FieldNotCarried) {
         context.prompter.SkinMessage(FieldNotCarriedMessage, MessageButtons::Ok, {},
                                      MessageIcon::Warning);
