@@ -27,6 +27,7 @@
 
 #include "protocol/Message.h"
 #include "protocol/Transport.h"
+#include "protocol/Version.h"
 
 namespace {
 
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
 
     // Wrong logins: an unknown name, then a known one.
     const auto meanLoginMs = [&transport, port](const std::string& name) {
-        const std::string body = *velmora::BuildServerRequest({name, "wrongpass", "2.35", "PC"});
+        const std::string body = *velmora::BuildServerRequest(
+            {name, "wrongpass", std::string(velmora::ClientVersion), "PC"});
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < 20; ++i) {
             velmora::HttpRequest request;

@@ -23,6 +23,7 @@
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Transport.h"
+#include "protocol/Version.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int port = service.port();
-    const std::string login = *velmora::BuildServerRequest({"qijian01", "demo1234", "2.35", "PC"});
+    const std::string login = *velmora::BuildServerRequest(
+        {"qijian01", "demo1234", std::string(velmora::ClientVersion), "PC"});
     const std::string success = velmora::Utf8ToGbk("登录成功");
     const std::string refresh = *velmora::BuildServerRequest({"qijian01", "demo1234"});
     const std::string refreshed = velmora::Utf8ToGbk("刷新成功");
@@ -160,7 +162,8 @@ int main(int argc, char** argv) {
             velmora::HttpRequest request;
             request.url = "http://127.0.0.1:" + std::to_string(port) + "/denglu.php";
             request.method = "POST";
-            request.body = *velmora::BuildServerRequest({"qijian01", "demo1234", "2.35", "PC"});
+            request.body = *velmora::BuildServerRequest(
+                {"qijian01", "demo1234", std::string(velmora::ClientVersion), "PC"});
             return transport->HttpTransport(request).find(success) != std::string::npos;
         });
     });

@@ -30,6 +30,7 @@
 #include "StoreRecords.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "protocol/Version.h"
 
 namespace {
 
@@ -266,13 +267,14 @@ std::vector<Figures> Measure(std::int64_t rows, int rounds, const fs::path& fold
     };
     std::vector<Figures> figures;
     // The login first: later requests find the password check kept.
-    figures.push_back(
-        {"denglu.php", Time(
-                           client, rounds, "denglu.php",
-                           [](int) {
-                               return std::vector<std::string>{kUser, kPassword, "2.35", "PC"};
-                           },
-                           "登录成功")});
+    figures.push_back({"denglu.php", Time(
+                                         client, rounds, "denglu.php",
+                                         [](int) {
+                                             return std::vector<std::string>{
+                                                 kUser, kPassword,
+                                                 std::string(velmora::ClientVersion), "PC"};
+                                         },
+                                         "登录成功")});
     figures.push_back(
         {"chaxun.php today", Time(client, rounds, "chaxun.php", listing("今天"), "查找完成")});
     figures.push_back({"chaxun.php 30 days",

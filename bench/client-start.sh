@@ -10,21 +10,16 @@ set -uo pipefail
 client=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 runs=${2:-5}
 baseline=${3:-}
+source "$(dirname "$0")/../scripts/lib/desktop.sh"
+desktop_begin
 if [ -n "${CLIENT_START_DISPLAY:-}" ]; then
   export DISPLAY="$CLIENT_START_DISPLAY"
 else
-  for tool in Xvfb xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "client-start: $tool is missing" >&2; exit 77; }
-  done
-  display=$((RANDOM % 400 + 500))
-  Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null' EXIT
-  export DISPLAY=":$display"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  command -v Xvfb >/dev/null || { echo "client-start: Xvfb is missing" >&2; exit 77; }
+  desktop_start_display
 fi
 
-log=$(mktemp)
+log="$work/start.log"
 splash=() building=() hello=()
 for _ in $(seq "$runs"); do
   if [ -n "$baseline" ]; then
@@ -47,7 +42,6 @@ for _ in $(seq "$runs"); do
   splash+=("$((shown - start))")
   building+=("$((main - tick))")
 done
-rm -f "$log"
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 printf 'start-to-splash-ms %s\ntick-to-main-window-ms %s\n' "$(median "${splash[@]}")" \
   "$(median "${building[@]}")"

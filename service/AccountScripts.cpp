@@ -9,11 +9,12 @@
 #include "ShopPages.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "protocol/Version.h"
 
 namespace velmora::service {
 namespace {
 
-constexpr std::string_view kAcceptedVersion = "2.35";
+constexpr std::string_view kAcceptedVersion = ClientVersion;
 
 // The mood line: as the client counts it, at most 100 bytes of GBK (50 Chinese characters).
 constexpr std::size_t kMoodMaxGbkBytes = 100;

@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-namespace velmora {
+#include "protocol/Version.h"  // ClientVersion, the version the service checks at login
 
-// The client version the service checks at login.
-inline constexpr std::string_view ClientVersion = "2.35";
+namespace velmora {
 
 // Fees of the service levels, in yuan.
 inline constexpr double ProfessionalFee = 990;         // "个人专业版"

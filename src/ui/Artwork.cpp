@@ -1,19 +1,34 @@
 #include "ui/Artwork.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "protocol/Version.h"
+
 namespace velmora {
 namespace {
+
+// A stored picture's text, showing the program's version where it says @VERSION@ (the main
+// window's foot), so that the version is written in one place only.
+QByteArray SvgText(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll().replace(
+        "@VERSION@",
+        QByteArray(ClientVersion.data(), static_cast<qsizetype>(ClientVersion.size())));
+}
 
 QImage Render(const QString& resource, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
+    QSvgRenderer renderer(SvgText(resource));
     if (renderer.isValid()) {
         QPainter painter(&image);
         renderer.render(&painter);

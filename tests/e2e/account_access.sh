@@ -14,12 +14,9 @@ export LC_ALL=C.UTF-8
 source "$(dirname "$0")/lib.sh"
 e2e_start "$0" "$@"
 
-e2e_start_accessibility
-e2e_start_service "$service" --delay qiandao.php=3000 --log-requests
-e2e_start_display
-start_client
-wait_for 20 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+desktop_start_accessibility
+desktop_start_service "$service" --delay qiandao.php=3000 --log-requests
+e2e_open_client
 shot 1-login
 
 # --- registration: the code from the outbox
@@ -87,7 +84,7 @@ shot 7-personal-centre
 
 # --- the service agrees: the account exists with that password (a signed login request)
 signed_login() { # user password -> answer text (UTF-8)
-  signed_call denglu.php "$1" "$2" 2.35 PC
+  signed_call denglu.php "$1" "$2" "$client_version" PC
 }
 answer=$(signed_login "$user" "$password")
 case "$answer" in

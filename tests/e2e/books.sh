@@ -21,12 +21,9 @@ rm -f "$screens/records.xlsx" "$screens/records.csv" "$screens/receipt.pdf"
 demo=zhuanye01
 demo_password=demo1234
 
-e2e_start_accessibility
-e2e_start_service "$service"
-e2e_start_display
-start_client
-wait_for 20 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+desktop_start_accessibility
+desktop_start_service "$service"
+e2e_open_client
 log_in "$demo" "$demo_password"
 
 # --- two orders and a paid check, as the payment dialog sends them

@@ -43,12 +43,9 @@ focus_main_window() {
   return 1
 }
 
-e2e_start_accessibility
-e2e_start_service "$service"
-e2e_start_display
-start_client
-wait_for 40 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+desktop_start_accessibility
+desktop_start_service "$service"
+e2e_open_client 40
 focus_main_window || fail "no main window to give the keyboard to"
 
 # --- task 1: the login (Ctrl+1 puts the focus in the user box)
@@ -81,8 +78,7 @@ sleep 0.5
 keys_type "$demo_payment"
 key Tab
 sleep 0.3
-read -r x y size < <(window_place '支付密码')
-shot 2-focus-on-pay "$size+$x+$y"
+shot_window 2-focus-on-pay '支付密码'
 key Return
 wait_for 10 "the order confirmation" window_named '成功'
 shot 3-order-submitted 1280x800+0+0

@@ -25,13 +25,10 @@ notes="$work/notes.txt"
 pids+=($!)
 wait_for 10 "the notification service" grep -q ready "$work/sink.log"
 
-e2e_start_accessibility
-e2e_start_service "$service" --complete-after 4 --log-requests
-first_service=${pids[-1]}
-e2e_start_display
-start_client
-wait_for 20 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+desktop_start_accessibility
+desktop_start_service "$service" --complete-after 4 --log-requests
+first_service=$service_pid
+e2e_open_client
 log_in "$demo" "$demo_password"
 
 before=$(signed_call shuaxin.php "$demo" "$demo_password")
@@ -47,9 +44,7 @@ answered() { # script n [log]
 }
 confirm_order() { # screenshot
   wait_for 15 "the order confirmation" window_named '成功'
-  local x y size
-  read -r x y size < <(window_place '成功')
-  shot "$1" "$size+$x+$y"
+  shot_window "$1" '成功'
   xdotool key Return
   wait_for 15 "the payment dialog to close" no_window_named '支付密码'
 }
@@ -81,8 +76,7 @@ click 160 77
 sleep 1
 click 371 533
 wait_for 10 "the repeat question" window_named '重复充值提醒'
-read -r x y size < <(window_place '重复充值提醒')
-shot 4-repeat-question "$size+$x+$y"
+shot_window 4-repeat-question '重复充值提醒'
 xdotool key Return
 wait_for 10 "the question to close" no_window_named '重复充值提醒'
 sleep 1

@@ -17,12 +17,9 @@ demo_password=demo1234
 demo_payment=pay123456
 number=13800138000
 
-e2e_start_accessibility
-e2e_start_service "$service"
-e2e_start_display
-start_client
-wait_for 20 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+desktop_start_accessibility
+desktop_start_service "$service"
+e2e_open_client
 log_in "$demo" "$demo_password"
 
 before=$(signed_call shuaxin.php "$demo" "$demo_password")

@@ -14,8 +14,8 @@ demo=putong01
 demo_password=demo1234
 voucher=VMFREE0001 # a free demo voucher (service/README.md)
 
-e2e_start_accessibility
-e2e_start_service "$service"
+desktop_start_accessibility
+desktop_start_service "$service"
 # Funds for the opening: a 700-yuan top-up, paid on the stand-in's payment page.
 link=$(signed_call jiakuan.php "$demo" "$demo_password" zhifubao 700 1)
 /usr/bin/python3 -c '
@@ -23,10 +23,7 @@ import sys, urllib.request
 urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=b"", method="POST")).read()' \
   "$link" || fail "the top-up for the demo user could not be paid: $link"
 
-e2e_start_display
-start_client
-wait_for 20 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+e2e_open_client
 log_in "$demo" "$demo_password"
 wait_for 10 "the lowest level" shows "您的账户级别为：个人普通版"
 
@@ -57,7 +54,7 @@ xdotool key Return
 wait_for 10 "the login pane after the opening" login_pane_shown
 
 # --- the next login loads the new level
-answer=$(signed_call denglu.php "$demo" "$demo_password" 2.35 PC)
+answer=$(signed_call denglu.php "$demo" "$demo_password" "$client_version" PC)
 case "$answer" in
   *"#<>#个人专业版#<>#"*) ;;
   *) fail "the service did not open the level: $answer" ;;

@@ -17,12 +17,9 @@ fi
 browsers() { pgrep -x velmora-browser || true; }
 [ -z "$(browsers)" ] || fail "a velmora-browser is already running: $(browsers)"
 
-e2e_start_accessibility
-e2e_start_service "$service"
-e2e_start_display
-start_client
-wait_for 20 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+desktop_start_accessibility
+desktop_start_service "$service"
+e2e_open_client
 log_in zhuanye01 demo1234
 
 # The catalogue at -5,10 in the pane (8,133 on the screen): tiles of 108 x 88 after 14 pixels.
@@ -50,9 +47,7 @@ open_tool 2
 wait_for 30 "one browser showing tool 2" one_browser_showing 2
 wait_for 30 "the second browser window" window_named 便民综合类
 sleep 3 # the page loads
-read -r x y size < <(xdotool search --onlyvisible --name '^便民综合类$' getwindowgeometry | awk '
-  /Position:/ { split($2, p, ","); x = p[1]; y = p[2] }
-  /Geometry:/ { print x, y, $2; exit }')
+read -r x y size < <(window_place 便民综合类)
 [ "$size" = 755x644 ] || fail "the browser window is $size, not 755x644"
 [ "$(xdotool search --onlyvisible --name '^便民综合类$' | grep -c .)" -eq 1 ] ||
   fail "more than one browser window is shown"

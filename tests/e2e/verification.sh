@@ -17,12 +17,9 @@ demo_payment=pay123456
 holder_name=李明华
 holder_id=110105198506120034
 
-e2e_start_accessibility
-e2e_start_service "$service"
-e2e_start_display
-start_client
-wait_for 20 "the main window" main_window_shown
-wait_for 10 "the login pane" login_pane_shown
+desktop_start_accessibility
+desktop_start_service "$service"
+e2e_open_client
 log_in "$demo" "$demo_password"
 before=$(field "$(signed_call shuaxin.php "$demo" "$demo_password")" 7)
 

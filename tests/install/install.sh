@@ -14,15 +14,11 @@ set -uo pipefail
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/../e2e/lib.sh"
-e2e_require_tools
 if ! command -v convert >/dev/null 2>&1; then
   echo "skip: ImageMagick's convert is not installed"
   exit 77
 fi
-if [ -z "${VELMORA_E2E_ON_BUS:-}" ]; then
-  exec dbus-run-session -- env VELMORA_E2E_ON_BUS=1 bash "$0" "$@"
-fi
-e2e_begin
+e2e_on_own_bus "$0" "$@"
 build=$(cd "$1" && pwd)
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 screens=$2
@@ -67,8 +63,8 @@ convert -size 120x40 xc:'#ff00ff' "PNG32:$root/usr/share/velmora/btn_highlight1.
 
 # --- the installed programs, started from the scratch folder
 cd "$work"
-e2e_start_accessibility
-e2e_start_service "$root/usr/bin/velmora-service" --log-requests
+desktop_start_accessibility
+desktop_start_service "$root/usr/bin/velmora-service" --log-requests
 mkdir -p "$work/config/velmora"
 cat >"$work/config/velmora/velmora.conf" <<CONF
 # written by the install test
@@ -78,7 +74,7 @@ file_url = $files_url
 outside_url = $outside_url
 web_url = $outside_url
 CONF
-e2e_start_display
+desktop_start_display
 touch "$work/started"
 sleep 1
 env -u VELMORA_SERVER -u VELMORA_PRIMARY_URL -u VELMORA_FILE_URL -u VELMORA_OUTSIDE_URL \

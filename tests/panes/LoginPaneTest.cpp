@@ -11,6 +11,7 @@
 #include "funds/PersonalCenterPane.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "protocol/Version.h"
 #include "recharge/RechargePane.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -187,9 +188,10 @@ TEST_F(LoginPaneTest, SendsNameAndPasswordAsTypedWithVersionAndSignature) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].url, "http://127.0.0.1:9523/denglu.php");
     EXPECT_EQ(sent[0].method, "POST");
-    const std::string message = "zb_#<>#demo02#<>#Pa ss密码#<>#2.35#<>#PC";
-    const std::vector<std::string> expected = {"zb_",  "demo02", "Pa ss密码",
-                                               "2.35", "PC",     SignRequest(message)};
+    const std::string version(ClientVersion);
+    const std::string message = "zb_#<>#demo02#<>#Pa ss密码#<>#" + version + "#<>#PC";
+    const std::vector<std::string> expected = {"zb_",   "demo02", "Pa ss密码",
+                                               version, "PC",     SignRequest(message)};
     EXPECT_EQ(sent[0].fields, expected);
 }
 

@@ -5,6 +5,7 @@
 #include "Answer.h"
 #include "ServiceFixture.h"
 #include "ServiceLevels.h"
+#include "protocol/Version.h"
 
 namespace velmora::service::testing {
 namespace {
@@ -18,10 +19,12 @@ TEST_F(ServiceTest, LoginAnswerWords) {
         {"older version", {"qijian01", "demo1234", "2.34", "PC"}, "版本不正确"},
         {"empty version", {"qijian01", "demo1234", "", "PC"}, "版本不正确"},
         {"version checked first", {"qijian01", "wrong", "2.3", "PC"}, "版本不正确"},
-        {"wrong password", {"qijian01", "demo12345", "2.35", "PC"}, "登录失败"},
-        {"unknown user", {"nobody99", "demo1234", "2.35", "PC"}, "登录失败"},
-        {"name in another case", {"QIJIAN01", "demo1234", "2.35", "PC"}, "登录失败"},
-        {"empty password", {"qijian01", "", "2.35", "PC"}, "登录失败"},
+        {"wrong password", {"qijian01", "demo12345", std::string(ClientVersion), "PC"}, "登录失败"},
+        {"unknown user", {"nobody99", "demo1234", std::string(ClientVersion), "PC"}, "登录失败"},
+        {"name in another case",
+         {"QIJIAN01", "demo1234", std::string(ClientVersion), "PC"},
+         "登录失败"},
+        {"empty password", {"qijian01", "", std::string(ClientVersion), "PC"}, "登录失败"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Call("denglu.php", c.fields).answer.is(c.expected)) << c.name;
@@ -104,7 +107,7 @@ TEST_F(ServiceTest, EveryAccountScriptRefusesAWrongPassword) {
         std::vector<std::string> fields;
         bool isSigned;
     } cases[] = {
-        {"denglu.php", {"biaozhun01", "bad", "2.35", "PC"}, true},
+        {"denglu.php", {"biaozhun01", "bad", std::string(ClientVersion), "PC"}, true},
         {"shuaxin.php", {"biaozhun01", "bad"}, true},
         {"zx.php", {"biaozhun01", "bad"}, true},
         {"xgmm.php", {"biaozhun01", "bad", "newpass1"}, true},

@@ -14,6 +14,7 @@
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "protocol/Version.h"
 
 namespace velmora::service::testing {
 namespace {
@@ -161,7 +162,8 @@ TEST_F(HostileClientTest, BodiesBeyondTheLimitAreRefusedOnEveryListener) {
 
 TEST_F(HostileClientTest, AChunkedBodyWithinTheLimitIsReadAndAnswered) {
     StartWith(ListenerLimits());
-    const std::string body = *BuildServerRequest({"zhuanye01", "demo1234", "2.35", "PC"});
+    const std::string body =
+        *BuildServerRequest({"zhuanye01", "demo1234", std::string(ClientVersion), "PC"});
     const std::string half = body.substr(0, body.size() / 2);
     const std::string rest = body.substr(body.size() / 2);
     const auto hex = [](std::size_t n) {

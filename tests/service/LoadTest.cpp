@@ -27,6 +27,7 @@
 #include "StoreRecords.h"
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
+#include "protocol/Version.h"
 
 namespace velmora::service::testing {
 namespace {
@@ -124,7 +125,8 @@ public:
         }
         switch (operation) {
             case 0:
-                Expect("denglu.php", {user, kPassword, "2.35", "PC"}, "登录成功");
+                Expect("denglu.php", {user, kPassword, std::string(ClientVersion), "PC"},
+                       "登录成功");
                 break;
             case 1:
                 Expect("shuaxin.php", {user, kPassword}, "刷新成功");

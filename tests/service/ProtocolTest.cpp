@@ -6,6 +6,7 @@
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "protocol/Version.h"
 
 namespace velmora::service::testing {
 namespace {
@@ -21,7 +22,8 @@ std::string WithSignature(const std::string& body, const std::string& signature)
 TEST_F(ServiceTest, SignedLoginIsAnsweredInGbkWithItsCharset) {
     httplib::Client client("127.0.0.1", service().port());
     const httplib::Result result =
-        client.Post("/denglu.php", Signed({"qijian01", "wrong", "2.35", "PC"}), "text/plain");
+        client.Post("/denglu.php", Signed({"qijian01", "wrong", std::string(ClientVersion), "PC"}),
+                    "text/plain");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
     EXPECT_EQ(result->get_header_value("Content-Type"), "text/html; charset=gbk");
@@ -56,7 +58,8 @@ TEST_F(ServiceTest, WrongSignatureIsRefusedBeforeAnythingChanges) {
 TEST_F(ServiceTest, SignatureCoversTheUtf8FormOfChineseFields) {
     // A password refusal (not the signature refusal) shows that the service checked the
     // signature over the UTF-8 form while it read the field from GBK bytes.
-    EXPECT_TRUE(Call("denglu.php", {"qijian01", "密码", "2.35", "PC"}).answer.is("登录失败"));
+    EXPECT_TRUE(Call("denglu.php", {"qijian01", "密码", std::string(ClientVersion), "PC"})
+                    .answer.is("登录失败"));
 }
 
 struct MalformedCase {

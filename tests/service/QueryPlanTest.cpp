@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ServiceFixture.h"
+#include "protocol/Version.h"
 
 namespace velmora::service::testing {
 namespace {
@@ -19,7 +20,7 @@ TEST_F(QueryPlanTest, EveryStatementThatPicksRowsSearchesAnIndex) {
         {"资金提现记录", "最近三十天"}, {"综合查询记录", "今天"}, {"开通升级记录", "自定义日期"},
     };
     const std::vector<std::pair<std::string, std::vector<std::string>>> calls = {
-        {"denglu.php", {"jihua01", "demo1234", "2.35", "PC"}},
+        {"denglu.php", {"jihua01", "demo1234", std::string(ClientVersion), "PC"}},
         {"shuaxin.php", {"jihua01", "demo1234"}},
         {"qiandao.php", {"jihua01", "demo1234", "PC"}},
         {"qiandaojilu.php", {"jihua01", "demo1234"}},

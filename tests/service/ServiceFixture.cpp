@@ -12,6 +12,7 @@
 #include "PasswordHash.h"
 #include "ServiceLevels.h"
 #include "protocol/Transport.h"
+#include "protocol/Version.h"
 
 namespace velmora::service::testing {
 
@@ -90,7 +91,7 @@ std::string ServiceTest::Fetch(const std::string& url, std::string* headers) {
 }
 
 ServerResponse ServiceTest::Login(const std::string& name, const std::string& password) {
-    return Call("denglu.php", {name, password, "2.35", "PC"}).answer;
+    return Call("denglu.php", {name, password, std::string(ClientVersion), "PC"}).answer;
 }
 
 bool ServiceTest::CanLogIn(const std::string& name, const std::string& password) {

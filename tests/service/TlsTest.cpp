@@ -19,6 +19,7 @@
 #include "Service.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "protocol/Version.h"
 
 namespace velmora::service::testing {
 namespace {
@@ -126,7 +127,8 @@ protected:
 };
 
 TEST_F(TlsTest, EveryPortAnswersAClientThatTrustsTheCertificate) {
-    const std::string login = *BuildServerRequest({"qijian01", "demo1234", "2.35", "PC"});
+    const std::string login =
+        *BuildServerRequest({"qijian01", "demo1234", std::string(ClientVersion), "PC"});
     const httplib::Result answered =
         Client(service_->port(), certificate_.certificateFile())
             ->Post("/denglu.php", login, "application/x-www-form-urlencoded");

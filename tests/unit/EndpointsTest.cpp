@@ -155,6 +155,8 @@ TEST(ConfigurationFilePath, XdgConfigHomeThenHome) {
 }
 
 TEST(Constants, VersionAndLevelFees) {
+    // The version the login sends, generated from CMakeLists.txt: the real service accepts only
+    // the versions it knows, so a new one there is a deliberate change here too.
     EXPECT_EQ(ClientVersion, "2.35");
     EXPECT_DOUBLE_EQ(ProfessionalFee, 990);
     EXPECT_DOUBLE_EQ(EnterpriseStandardFee, 2590);
