@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "PasswordHash.h"
-#include "Service.h"
+#include "rules/PasswordHash.h"
+#include "server/Service.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Transport.h"

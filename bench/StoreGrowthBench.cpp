@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "PasswordHash.h"
-#include "Service.h"
-#include "ServiceLevels.h"
-#include "StoreRecords.h"
+#include "rules/Clock.h"
+#include "rules/PasswordHash.h"
+#include "server/Service.h"
+#include "rules/ServiceLevels.h"
+#include "store/StoreRecords.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 

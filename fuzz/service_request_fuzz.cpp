@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "ScriptRequest.h"
+#include "server/ScriptRequest.h"
 #include "protocol/Message.h"
 
 using velmora::service::ScriptRequest;

@@ -2,9 +2,9 @@
 #include <atomic>
 #include <thread>
 
-#include "Answer.h"
+#include "scripts/Answer.h"
 #include "ServiceFixture.h"
-#include "ServiceLevels.h"
+#include "rules/ServiceLevels.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -2,7 +2,7 @@
 // withdrawal card.
 #include <algorithm>
 
-#include "BankCards.h"
+#include "rules/BankCards.h"
 #include "ServiceFixture.h"
 
 namespace velmora::service::testing {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "PasswordHash.h"
+#include "rules/PasswordHash.h"
 #include "ServiceProcess.h"
 #include "protocol/Script.h"
 #include "protocol/Transport.h"

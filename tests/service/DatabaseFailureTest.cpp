@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 
-#include "Answer.h"
-#include "PasswordHash.h"
+#include "scripts/Answer.h"
+#include "rules/PasswordHash.h"
 #include "ServiceFixture.h"
 #include "ServiceProcess.h"
 

@@ -19,12 +19,12 @@
 #include <random>
 #include <thread>
 
-#include "DailySignIn.h"
-#include "Money.h"
-#include "PasswordHash.h"
+#include "rules/DailySignIn.h"
+#include "rules/Money.h"
+#include "rules/PasswordHash.h"
 #include "ServiceProcess.h"
-#include "SqliteStatement.h"
-#include "StoreRecords.h"
+#include "store/SqliteStatement.h"
+#include "store/StoreRecords.h"
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
 

@@ -2,7 +2,7 @@
 #include <regex>
 
 #include "ServiceFixture.h"
-#include "ToolPages.h"
+#include "site/ToolPages.h"
 #include "protocol/Gbk.h"
 
 namespace velmora::service::testing {

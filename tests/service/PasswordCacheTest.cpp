@@ -6,8 +6,8 @@
 #include <regex>
 #include <thread>
 
-#include "PasswordCache.h"
-#include "PasswordHash.h"
+#include "rules/PasswordCache.h"
+#include "rules/PasswordHash.h"
 #include "ServiceFixture.h"
 
 namespace velmora::service::testing {

@@ -2,9 +2,9 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "BitmapFont.h"
-#include "CaptchaImage.h"
-#include "PngImage.h"
+#include "images/BitmapFont.h"
+#include "images/CaptchaImage.h"
+#include "images/PngImage.h"
 #include "ServiceFixture.h"
 
 namespace velmora::service::testing {

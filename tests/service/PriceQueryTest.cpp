@@ -2,9 +2,9 @@
 // and the refusals the client tells apart.
 #include <map>
 
-#include "Answer.h"
-#include "Money.h"
-#include "PriceList.h"
+#include "scripts/Answer.h"
+#include "rules/Money.h"
+#include "rules/PriceList.h"
 #include "ServiceFixture.h"
 
 namespace velmora::service::testing {

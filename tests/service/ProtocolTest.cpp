@@ -2,7 +2,7 @@
 // field count, GBK text, and bodies that are none of these.
 #include <httplib.h>
 
-#include "Answer.h"
+#include "scripts/Answer.h"
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"

@@ -3,7 +3,7 @@
 
 #include <regex>
 
-#include "RecoveryPicture.h"
+#include "scripts/RecoveryPicture.h"
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"

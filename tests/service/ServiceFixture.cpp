@@ -8,9 +8,9 @@
 
 #include <httplib.h>
 
-#include "DemoData.h"
-#include "PasswordHash.h"
-#include "ServiceLevels.h"
+#include "rules/DemoData.h"
+#include "rules/PasswordHash.h"
+#include "rules/ServiceLevels.h"
 #include "protocol/Transport.h"
 
 namespace velmora::service::testing {

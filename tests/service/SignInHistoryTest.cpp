@@ -1,5 +1,5 @@
 // qiandaojilu.php: the sign-in totals, as the login answer gives them, and the newest sign-ins.
-#include "Money.h"
+#include "rules/Money.h"
 #include "ServiceFixture.h"
 
 namespace velmora::service::testing {

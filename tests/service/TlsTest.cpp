@@ -15,8 +15,8 @@
 #include <memory>
 #include <sstream>
 
-#include "PasswordHash.h"
-#include "Service.h"
+#include "rules/PasswordHash.h"
+#include "server/Service.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <thread>
 
-#include "Money.h"
-#include "PasswordHash.h"
+#include "rules/Money.h"
+#include "rules/PasswordHash.h"
 #include "ServiceFixture.h"
 
 namespace velmora::service::testing {

@@ -2,7 +2,7 @@
 // never creating or losing any.
 #include <thread>
 
-#include "Money.h"
+#include "rules/Money.h"
 #include "ServiceFixture.h"
 
 namespace velmora::service::testing {
