@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "rules/PasswordHash.h"
-#include "server/Service.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Transport.h"
+#include "rules/PasswordHash.h"
+#include "server/Service.h"
 
 namespace {
 

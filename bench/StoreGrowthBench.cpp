@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "rules/Clock.h"
-#include "rules/PasswordHash.h"
-#include "server/Service.h"
-#include "rules/ServiceLevels.h"
-#include "store/StoreRecords.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "rules/Clock.h"
+#include "rules/PasswordHash.h"
+#include "rules/ServiceLevels.h"
+#include "server/Service.h"
+#include "store/StoreRecords.h"
 
 namespace {
 

@@ -2,22 +2,10 @@
 
 #include <ctime>
 
+#include "store/LocalTime.h"
+
 namespace velmora::service {
 namespace {
-
-std::tm Local(std::int64_t at) {
-    const std::time_t t = static_cast<std::time_t>(at);
-    std::tm parts{};
-    localtime_r(&t, &parts);
-    return parts;
-}
-
-std::string Format(std::int64_t at, const char* format) {
-    const std::tm parts = Local(at);
-    char text[32];
-    const std::size_t size = std::strftime(text, sizeof text, format, &parts);
-    return std::string(text, size);
-}
 
 // Digits [at, at + count) of `text` as a number; none unless they are all digits.
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -40,19 +28,19 @@ std::int64_t Clock::now() const {
 }
 
 std::string Clock::Day(std::int64_t at) {
-    return Format(at, "%Y-%m-%d");
+    return FormatLocal(at, "%Y-%m-%d");
 }
 
 std::string Clock::DateTime(std::int64_t at) {
-    return Format(at, "%Y-%m-%d %H:%M:%S");
+    return LocalDateTime(at);
 }
 
 int Clock::Hour(std::int64_t at) {
-    return Local(at).tm_hour;
+    return LocalParts(at).tm_hour;
 }
 
 std::int64_t Clock::StartOfDay(std::int64_t at, int days) {
-    std::tm parts = Local(at);
+    std::tm parts = LocalParts(at);
     parts.tm_mday += days;  // mktime carries it into the month and year
     parts.tm_hour = 0;
     parts.tm_min = 0;

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "scripts/ScriptCall.h"
+#include "rules/ServiceContext.h"
+#include "store/StoreRecords.h"
 
 namespace velmora::service {
 

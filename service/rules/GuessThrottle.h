@@ -8,9 +8,16 @@
 #include <string_view>
 #include <utility>
 
-#include "server/ServiceOptions.h"
-
 namespace velmora::service {
+
+// Wrong password guesses allowed before further guesses are refused unchecked, and for how
+// long: the first lock lasts `lockSeconds`, each further one twice the one before (a day at
+// most). Counted per account (login and payment passwords apart) and per client address.
+struct GuessLimits {
+    int perAccount = 5;
+    int perAddress = 20;
+    int lockSeconds = 900;
+};
 
 // A script refused because its account or its client address has guessed wrong passwords too
 // often: the whole answer is what() ("密码错误次数过多，请15分钟后再试"), given instead of the

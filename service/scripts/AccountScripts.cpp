@@ -1,14 +1,14 @@
 // Login, refresh, logout and the two password changes.
+#include "protocol/Gbk.h"
+#include "protocol/Message.h"
 #include "rules/AccountRules.h"
-#include "scripts/Answer.h"
 #include "rules/DailySignIn.h"
 #include "rules/Money.h"
 #include "rules/PasswordHash.h"
-#include "scripts/Scripts.h"
 #include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
+#include "scripts/Scripts.h"
 #include "site/ShopPages.h"
-#include "protocol/Gbk.h"
-#include "protocol/Message.h"
 
 namespace velmora::service {
 namespace {
@@ -121,6 +121,8 @@ std::string RefreshAnswer(ScriptCall& call, const Account& a) {
     });
 }
 
+}  // namespace
+
 // denglu.php: user name, password, client version, "PC".
 std::string Login(ScriptCall& call) {
     if (call.field(3) != kAcceptedVersion) {
@@ -213,17 +215,6 @@ std::string SetMood(ScriptCall& call) {
     }
     call.store().SetMood(account->id, mood);
     return std::string(SuccessWord);
-}
-
-}  // namespace
-
-void RegisterAccountScripts(ScriptRegistry& registry) {
-    registry.add("denglu.php", 4, Login);
-    registry.add("shuaxin.php", 2, Refresh);
-    registry.add("zx.php", 2, Logout);
-    registry.add("xgmm.php", 3, ChangeLoginPassword);
-    registry.add("xgzfmm.php", 4, ChangePaymentPassword);
-    registry.add("shezhixinqing.php", 3, SetMood);
 }
 
 }  // namespace velmora::service

@@ -75,6 +75,8 @@ bool LooksLikeJpeg(std::string_view bytes) {
            bytes.starts_with("\xFF\xD8\xFF") && bytes.ends_with("\xFF\xD9");
 }
 
+}  // namespace
+
 // touxiang.php (unsigned): user name, password, Base64 of the JPEG picture.
 std::string UploadAvatar(ScriptCall& call) {
     const std::optional<Account> account = call.Authenticate();
@@ -87,12 +89,6 @@ std::string UploadAvatar(ScriptCall& call) {
     }
     call.store().SaveAvatar(account->id, *jpeg);
     return std::string(SuccessWord);
-}
-
-}  // namespace
-
-void RegisterAvatarScripts(ScriptRegistry& registry) {
-    registry.add("touxiang.php", 3, UploadAvatar, Signing::Unsigned);
 }
 
 }  // namespace velmora::service

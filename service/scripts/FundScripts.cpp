@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "scripts/Answer.h"
 #include "rules/BankCards.h"
 #include "rules/Money.h"
+#include "rules/NewNumber.h"
 #include "rules/PasswordHash.h"
 #include "rules/RechargeOrders.h"
+#include "rules/TypedText.h"
+#include "rules/Withdrawals.h"
+#include "scripts/Answer.h"
 #include "scripts/Scripts.h"
 #include "site/TopUpPage.h"
-#include "rules/Withdrawals.h"
 
 namespace velmora::service {
 namespace {
@@ -66,27 +68,10 @@ constexpr std::string_view kBadTransferOutAmountText = "转出金额有误";
 constexpr std::string_view kTransferOutAboveCreditText = "转出的信用点不能大于账户可用信用点";
 constexpr std::int64_t kMinTransferInFen = 5000;
 
-// Drawing a new number again after a clash (see the recharge orders).
-constexpr int kNumberAttempts = 5;
-
 // An amount as typed: a positive number of yuan with at most two decimals, in fen.
 std::optional<std::int64_t> PositiveFen(std::string_view text) {
     const std::optional<std::int64_t> fen = ParseYuan(text);
     return fen && *fen > 0 ? fen : std::nullopt;
-}
-
-std::string Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-// Card numbers are often typed in groups.
-std::string WithoutSpaces(std::string text) {
-    std::erase(text, ' ');
-    return text;
 }
 
 // The bank name and remark go back in every login answer. GBK writes "€" as the single byte
@@ -106,6 +91,8 @@ std::size_t CharacterCount(std::string_view text) {
 }
 
 // ---- jiakuan.php ----------------------------------------------------------------------------
+
+}  // namespace
 
 // jiakuan.php: user name, password, channel, amount, "1".
 std::string RequestTopUp(ScriptCall& call) {
@@ -141,18 +128,22 @@ std::string RequestTopUp(ScriptCall& call) {
     topUp.amountFen = *amount;
     topUp.tokenHash = Sha256Hex(token);
     topUp.createdAt = call.now();
-    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-        topUp.number = NewOrderNumber(topUp.createdAt);
-        if (call.store().CreateTopUp(topUp)) {
-            const std::string link = TopUpLink(call.context().outsideBaseUrl, topUp.number, token);
-            return channel == kQuickPayChannel ? JoinAnswer({std::string(SuccessWord), link})
-                                               : link;
+    const auto attempt = [&](const std::string& number) -> std::optional<std::string> {
+        topUp.number = number;
+        if (!call.store().CreateTopUp(topUp)) {
+            return std::nullopt;
         }
-    }
-    throw std::runtime_error("no free top-up number");
+        const std::string link = TopUpLink(call.context().outsideBaseUrl, topUp.number, token);
+        return channel == kQuickPayChannel ? JoinAnswer({std::string(SuccessWord), link}) : link;
+    };
+    return WithNewNumber(topUp.createdAt, "top-up", attempt);
 }
 
+namespace {
+
 // ---- chaxunkaxinxi.php ----------------------------------------------------------------------
+
+}  // namespace
 
 // chaxunkaxinxi.php: user name, password, card number.
 std::string LookUpCard(ScriptCall& call) {
@@ -174,7 +165,11 @@ std::string LookUpCard(ScriptCall& call) {
         {std::string(SuccessWord), std::string(issuer->bank), std::string(issuer->info)});
 }
 
+namespace {
+
 // ---- bdyhk.php ------------------------------------------------------------------------------
+
+}  // namespace
 
 // bdyhk.php: user name, password, card number, bank name, remark. A card whose prefix the
 // service does not know is bound as typed: the client lets the user name its bank by hand.
@@ -215,7 +210,11 @@ std::string BindCard(ScriptCall& call) {
     return std::string(SuccessWord);
 }
 
+namespace {
+
 // ---- tixian.php -----------------------------------------------------------------------------
+
+}  // namespace
 
 // tixian.php: user name, password, payment password, amount.
 std::string Withdraw(ScriptCall& call) {
@@ -251,8 +250,8 @@ std::string Withdraw(ScriptCall& call) {
     const WithdrawalArrival arrival = NextWorkingDayArrival(withdrawal.requestedAt);
     withdrawal.arrival = arrival.text;
     withdrawal.dueAt = arrival.at;
-    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-        withdrawal.number = NewOrderNumber(withdrawal.requestedAt);
+    const auto attempt = [&](const std::string& number) -> std::optional<std::string> {
+        withdrawal.number = number;
         FundBalances balances;
         // The store checks again what may have changed since the account was read.
         switch (call.store().PlaceWithdrawal(withdrawal, balances)) {
@@ -268,9 +267,12 @@ std::string Withdraw(ScriptCall& call) {
             case Store::WithdrawalPlacement::NumberTaken:
                 break;
         }
-    }
-    throw std::runtime_error("no free withdrawal number");
+        return std::nullopt;
+    };
+    return WithNewNumber(withdrawal.requestedAt, "withdrawal", attempt);
 }
+
+namespace {
 
 // ---- zhuanru.php, zhuanchu.php --------------------------------------------------------------
 
@@ -312,8 +314,8 @@ std::string MoveFunds(ScriptCall& call, const TransferRules& rules) {
     transfer.kind = rules.kind;
     transfer.amountFen = *amount;
     transfer.at = call.now();
-    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-        transfer.number = NewOrderNumber(transfer.at);
+    const auto attempt = [&](const std::string& number) -> std::optional<std::string> {
+        transfer.number = number;
         std::int64_t funds = 0;
         std::int64_t credit = 0;
         switch (call.store().MoveFunds(transfer, funds, credit)) {
@@ -324,9 +326,12 @@ std::string MoveFunds(ScriptCall& call, const TransferRules& rules) {
             case Store::TransferResult::NumberTaken:
                 break;
         }
-    }
-    throw std::runtime_error("no free transfer number");
+        return std::nullopt;
+    };
+    return WithNewNumber(transfer.at, "transfer", attempt);
 }
+
+}  // namespace
 
 std::string TransferIn(ScriptCall& call) {
     return MoveFunds(call, kTransferIn);
@@ -334,17 +339,6 @@ std::string TransferIn(ScriptCall& call) {
 
 std::string TransferOut(ScriptCall& call) {
     return MoveFunds(call, kTransferOut);
-}
-
-}  // namespace
-
-void RegisterFundScripts(ScriptRegistry& registry) {
-    registry.add("jiakuan.php", 5, RequestTopUp);
-    registry.add("chaxunkaxinxi.php", 3, LookUpCard);
-    registry.add("bdyhk.php", 5, BindCard);
-    registry.add("tixian.php", 4, Withdraw);
-    registry.add("zhuanru.php", 3, TransferIn);
-    registry.add("zhuanchu.php", 3, TransferOut);
 }
 
 }  // namespace velmora::service

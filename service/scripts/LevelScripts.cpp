@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "scripts/Answer.h"
+#include "rules/NewNumber.h"
 #include "rules/PasswordHash.h"
 #include "rules/RechargeOrders.h"
-#include "scripts/Scripts.h"
 #include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
+#include "scripts/Scripts.h"
 
 namespace velmora::service {
 namespace {
@@ -45,14 +46,11 @@ bool IsUnusedVoucher(ScriptCall& call, const std::string& code) {
     return voucher && voucher->usedBy == 0;
 }
 
-// Drawing a new number again after a clash (as the other purchases do).
-constexpr int kNumberAttempts = 5;
-
 // Buys the level, drawing a new number (and new voucher codes) while one is taken, a few times
 // at most: a store that refuses every number is a failure, not a reason to try for ever.
 Store::LevelPurchase Buy(ScriptCall& call, LevelChange change, bool giveVouchers) {
-    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-        change.number = NewOrderNumber(change.at);
+    const auto attempt = [&](const std::string& number) -> std::optional<Store::LevelPurchase> {
+        change.number = number;
         std::vector<Voucher> vouchers;
         if (giveVouchers) {
             // The account's first task: two cash vouchers for every level above the basic one.
@@ -66,12 +64,15 @@ Store::LevelPurchase Buy(ScriptCall& call, LevelChange change, bool giveVouchers
         }
         std::int64_t funds = 0;
         const Store::LevelPurchase result = call.store().BuyLevel(change, vouchers, funds);
-        if (result != Store::LevelPurchase::NumberTaken) {
-            return result;
+        if (result == Store::LevelPurchase::NumberTaken) {
+            return std::nullopt;
         }
-    }
-    throw std::runtime_error("no free level change number");
+        return result;
+    };
+    return WithNewNumber(change.at, "level change", attempt);
 }
+
+}  // namespace
 
 // yanzhengdyj.php: user name, password, voucher code. Checking a voucher does not use it.
 std::string CheckVoucher(ScriptCall& call) {
@@ -171,14 +172,6 @@ std::string UpgradeLevel(ScriptCall& call) {
             break;
     }
     return std::string(kInsufficientFunds);
-}
-
-}  // namespace
-
-void RegisterLevelScripts(ScriptRegistry& registry) {
-    registry.add("yanzhengdyj.php", 3, CheckVoucher);
-    registry.add("kaitong.php", 4, OpenLevel);
-    registry.add("shengji.php", 4, UpgradeLevel);
 }
 
 }  // namespace velmora::service

@@ -4,14 +4,16 @@
 #include <optional>
 #include <stdexcept>
 
-#include "scripts/Answer.h"
-#include "site/IdCardPage.h"
 #include "images/IdPhoto.h"
 #include "rules/Money.h"
+#include "rules/NewNumber.h"
 #include "rules/PasswordHash.h"
 #include "rules/QueryRegisters.h"
 #include "rules/RechargeOrders.h"
+#include "rules/TypedText.h"
+#include "scripts/Answer.h"
 #include "scripts/Scripts.h"
+#include "site/IdCardPage.h"
 
 namespace velmora::service {
 namespace {
@@ -34,28 +36,6 @@ constexpr std::string_view kMatchWord = "一致";
 constexpr std::string_view kMismatchWord = "不一致";
 constexpr std::string_view kNoSuchIdWord = "无此身份证号码";
 constexpr std::string_view kNoCreditText = "信用点账户余额不足";
-
-// Drawing a new query number again after a clash (see the recharge orders).
-constexpr int kQueryNumberAttempts = 5;
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-// Card and mobile numbers are often typed in groups.
-std::string WithoutSpaces(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
 
 // The characters (UTF-8 sequences) of a text.
 std::vector<std::string_view> Characters(std::string_view text) {
@@ -267,6 +247,8 @@ QueryRecord RecordOf(const ScriptCall& call, const Account& account, const Query
     return record;
 }
 
+}  // namespace
+
 // bianminchaxun.php: user name, password, payment password, kind, then the kind's one to three
 // inputs.
 std::string SubmitQuery(ScriptCall& call) {
@@ -293,8 +275,8 @@ std::string SubmitQuery(ScriptCall& call) {
         return JoinAnswer(verdict.fields);
     }
     QueryRecord record = RecordOf(call, *account, inputs);
-    for (int attempt = 0; attempt < kQueryNumberAttempts; ++attempt) {
-        record.number = NewOrderNumber(record.at);
+    const auto attempt = [&](const std::string& number) -> std::optional<std::string> {
+        record.number = number;
         std::int64_t availableFen = 0;
         switch (call.store().ChargeQuery(record, availableFen)) {
             case Store::Charge::Charged:
@@ -305,14 +287,9 @@ std::string SubmitQuery(ScriptCall& call) {
             case Store::Charge::NumberTaken:
                 break;
         }
-    }
-    throw std::runtime_error("no free query number");
-}
-
-}  // namespace
-
-void RegisterQueryScripts(ScriptRegistry& registry) {
-    registry.add("bianminchaxun.php", {5, 6, 7}, SubmitQuery);
+        return std::nullopt;
+    };
+    return WithNewNumber(record.at, "query", attempt);
 }
 
 }  // namespace velmora::service

@@ -3,12 +3,14 @@
 #include <stdexcept>
 
 #include "rules/AccountRules.h"
-#include "scripts/Answer.h"
 #include "rules/MobileNumberInfo.h"
 #include "rules/Money.h"
+#include "rules/NewNumber.h"
 #include "rules/PasswordHash.h"
 #include "rules/PriceList.h"
 #include "rules/RechargeOrders.h"
+#include "rules/TypedText.h"
+#include "scripts/Answer.h"
 #include "scripts/Scripts.h"
 
 namespace velmora::service {
@@ -37,10 +39,6 @@ constexpr std::string_view kPriceChangedText = "价格有误,请重新查询价�
 constexpr std::string_view kNoCreditText = "信用点账户余额不足";
 
 constexpr int kMaxQuantity = 9999;
-// Drawing a new order number again after a clash; eight random digits a day make a second
-// clash all but impossible.
-constexpr int kOrderNumberAttempts = 5;
-
 // The fuel card numbers each company issues.
 struct FuelCardRule {
     std::string_view company;
@@ -48,17 +46,6 @@ struct FuelCardRule {
     std::string_view prefix;
 };
 constexpr FuelCardRule kFuelCardRules[] = {{"中国石油", 16, "9"}, {"中国石化", 19, "100011"}};
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Mobile numbers are sent as typed; spaces typed between the digits do not count.
-std::string WithoutSpaces(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
 
 // A whole number from 1 to 9999.
 std::optional<std::int64_t> ReadQuantity(std::string_view text) {
@@ -161,6 +148,8 @@ constexpr PriceQuery kPriceQueries[] = {
     {"加油卡", 5, FuelPrice}, {"固话", 6, FixedLinePrice},
 };
 
+}  // namespace
+
 // chaxunjinhuojia.php: user name, password, kind, then the kind's two or three fields.
 std::string QueryPrice(ScriptCall& call) {
     const auto query = std::find_if(std::begin(kPriceQueries), std::end(kPriceQueries),
@@ -177,6 +166,8 @@ std::string QueryPrice(ScriptCall& call) {
     }
     return query->answer(call);
 }
+
+namespace {
 
 // ---- chongzhijiekou.php ---------------------------------------------------------------------
 
@@ -294,6 +285,8 @@ std::string OptionalField(const ScriptCall& call, std::size_t number) {
     return call.fieldCount() >= number ? call.field(number) : std::string();
 }
 
+}  // namespace
+
 // chongzhijiekou.php: user name, password, payment password, kind, target, face value, price,
 // then the option and the extra field as the kind has them.
 std::string PlaceOrder(ScriptCall& call) {
@@ -327,8 +320,8 @@ std::string PlaceOrder(ScriptCall& call) {
     order.extra = OptionalField(call, 9);
     order.submittedAt = call.now();
     order.dueAt = order.submittedAt + call.context().orderCompletionSeconds;
-    for (int attempt = 0; attempt < kOrderNumberAttempts; ++attempt) {
-        order.number = NewOrderNumber(order.submittedAt);
+    const auto attempt = [&](const std::string& number) -> std::optional<std::string> {
+        order.number = number;
         CreditBalances balances;
         switch (call.store().PlaceOrder(order, balances)) {
             case Store::Placement::Placed:
@@ -339,15 +332,9 @@ std::string PlaceOrder(ScriptCall& call) {
             case Store::Placement::NumberTaken:
                 break;
         }
-    }
-    throw std::runtime_error("no free order number");
-}
-
-}  // namespace
-
-void RegisterRechargeScripts(ScriptRegistry& registry) {
-    registry.add("chaxunjinhuojia.php", {5, 6}, QueryPrice);
-    registry.add("chongzhijiekou.php", {7, 8, 9}, PlaceOrder);
+        return std::nullopt;
+    };
+    return WithNewNumber(order.submittedAt, "order", attempt);
 }
 
 }  // namespace velmora::service

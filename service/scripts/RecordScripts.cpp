@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "scripts/Answer.h"
 #include "rules/Clock.h"
 #include "rules/Money.h"
+#include "rules/TypedText.h"
+#include "scripts/Answer.h"
 #include "scripts/Scripts.h"
 
 namespace velmora::service {
@@ -273,13 +274,7 @@ std::optional<TimeSpan> SpanOf(const ScriptCall& call) {
                     Clock::StartOfDay(now, 1 - span->lastDaysAgo) - 1};
 }
 
-std::string Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
+}  // namespace
 
 // chaxun.php: user name, password, record kind, time span, start time, end time, order number.
 // The answer's lines, joined by CR LF: a header (the kind asked for, or the kind word of the
@@ -318,12 +313,6 @@ std::string ListRecords(ScriptCall& call) {
     }
     answer.append(kLineBreak).append(kListingDoneWord);
     return answer;
-}
-
-}  // namespace
-
-void RegisterRecordScripts(ScriptRegistry& registry) {
-    registry.add("chaxun.php", 7, ListRecords);
 }
 
 }  // namespace velmora::service

@@ -1,8 +1,8 @@
 // Password recovery: the picture code and the recovery itself.
-#include "rules/AccountRules.h"
-#include "scripts/Answer.h"
 #include "images/CaptchaImage.h"
+#include "rules/AccountRules.h"
 #include "rules/PasswordHash.h"
+#include "scripts/Answer.h"
 #include "scripts/RecoveryPicture.h"
 #include "scripts/Scripts.h"
 
@@ -21,6 +21,8 @@ std::string Upper(std::string text) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
+
+}  // namespace
 
 // zhmm.php: user name, mobile, picture code. The stored passwords are hashes, so recovery sets
 // new random ones and sends those.
@@ -57,8 +59,6 @@ std::string RecoverPasswords(ScriptCall& call) {
     return std::string(SuccessWord);
 }
 
-}  // namespace
-
 RecoveryPicture IssueRecoveryPicture(ServiceContext& context) {
     RecoveryPicture picture;
     picture.session = RandomToken();
@@ -67,10 +67,6 @@ RecoveryPicture IssueRecoveryPicture(ServiceContext& context) {
     context.store.SaveCaptcha(picture.session, code, now + kCaptchaLifetime, now);
     picture.png = DrawCaptcha(code);
     return picture;
-}
-
-void RegisterRecoveryScripts(ScriptRegistry& registry) {
-    registry.add("zhmm.php", 3, RecoverPasswords);
 }
 
 }  // namespace velmora::service

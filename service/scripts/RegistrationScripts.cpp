@@ -1,10 +1,10 @@
 // Registration: the SMS code and the new account.
-#include "rules/AccountRules.h"
-#include "scripts/Answer.h"
-#include "rules/PasswordHash.h"
-#include "scripts/Scripts.h"
-#include "rules/ServiceLevels.h"
 #include "protocol/Gbk.h"
+#include "rules/AccountRules.h"
+#include "rules/PasswordHash.h"
+#include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
+#include "scripts/Scripts.h"
 
 namespace velmora::service {
 namespace {
@@ -15,6 +15,8 @@ constexpr std::int64_t kCodeLifetime = 180;
 // Wrong guesses a code survives, so that the six digits cannot simply be tried in turn.
 constexpr int kCodeAttempts = 5;
 constexpr std::size_t kRealNameMaxBytes = 30;
+
+}  // namespace
 
 // zcyzm.php: mobile number.
 std::string SendRegistrationCode(ScriptCall& call) {
@@ -85,13 +87,6 @@ std::string Register(ScriptCall& call) {
             break;
     }
     return "注册成功";
-}
-
-}  // namespace
-
-void RegisterRegistrationScripts(ScriptRegistry& registry) {
-    registry.add("zcyzm.php", 1, SendRegistrationCode);
-    registry.add("zhuce.php", 6, Register);
 }
 
 }  // namespace velmora::service

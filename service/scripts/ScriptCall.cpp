@@ -1,7 +1,7 @@
 #include "scripts/ScriptCall.h"
 
-#include "scripts/Answer.h"
 #include "rules/PasswordHash.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service {
 

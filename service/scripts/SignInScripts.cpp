@@ -1,11 +1,11 @@
 // Daily sign-in, the choice between manual and automatic sign-in, and the sign-in history.
 #include <algorithm>
 
-#include "scripts/Answer.h"
 #include "rules/DailySignIn.h"
 #include "rules/Money.h"
-#include "scripts/Scripts.h"
 #include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
+#include "scripts/Scripts.h"
 
 namespace velmora::service {
 namespace {
@@ -43,6 +43,8 @@ std::string HistoryPart(std::string_view text) {
     }
     return plain;
 }
+
+}  // namespace
 
 // qiandao.php: user name, password, terminal ("PC"). Answer: a success word, the new credit,
 // the amount received, the account it went to, and the time.
@@ -111,14 +113,6 @@ std::string SignInHistory(ScriptCall& call) {
                        FormatFen(summary.totalFen), FormatFen(summary.bestFen),
                        summary.bestDay.empty() ? std::string(kNoSignInDayWord) : summary.bestDay,
                        records.empty() ? std::string(kNoHistoryWord) : records});
-}
-
-}  // namespace
-
-void RegisterSignInScripts(ScriptRegistry& registry) {
-    registry.add("qiandao.php", 3, SignIn);
-    registry.add("moshi.php", 3, SetSignInMode);
-    registry.add("qiandaojilu.php", 2, SignInHistory);
 }
 
 }  // namespace velmora::service

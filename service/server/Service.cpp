@@ -10,17 +10,17 @@
 #include <iostream>
 #include <thread>
 
-#include "scripts/Answer.h"
-#include "server/ConnectionGuard.h"
-#include "rules/DemoData.h"
-#include "site/OutsideSite.h"
-#include "rules/RechargeOrders.h"
-#include "scripts/RecoveryPicture.h"
-#include "scripts/Scripts.h"
-#include "store/SqliteStatement.h"
-#include "site/TopUpPage.h"
-#include "rules/Withdrawals.h"
 #include "protocol/Gbk.h"
+#include "rules/DemoData.h"
+#include "rules/RechargeOrders.h"
+#include "rules/Withdrawals.h"
+#include "scripts/Answer.h"
+#include "scripts/RecoveryPicture.h"
+#include "scripts/Routes.h"
+#include "server/ConnectionGuard.h"
+#include "site/OutsideSite.h"
+#include "site/TopUpPage.h"
+#include "store/SqliteStatement.h"
 
 namespace velmora::service {
 namespace {
@@ -155,7 +155,9 @@ Service::Service(ServiceOptions options, std::ostream& console)
     if (options_.seedDemoData) {
         SeedDemoData(*store_, clock_);
     }
-    RegisterAllScripts(registry_);
+    for (const Route& route : ScriptRoutes()) {
+        registry_.add(route.name, route.fieldCounts, route.handler, route.signing);
+    }
     const std::array<httplib::Server*, 3> servers{scripts_.get(), files_.get(), outside_.get()};
     for (httplib::Server* server : servers) {
         Configure(*server);
@@ -165,7 +167,7 @@ Service::Service(ServiceOptions options, std::ostream& console)
     MountScripts();
     MountFiles();
     MountOutsideSite(*outside_);
-    MountTopUpPages(*outside_, *store_, clock_);
+    MountTopUpPages(*outside_, *store_, clock_, ConnectionGuard::PostWithBody);
     for (std::size_t i = 0; i < servers.size(); ++i) {
         guards_[i]->RefuseOtherPosts(*servers[i]);
     }

@@ -11,9 +11,9 @@
 #include "rules/DueWorker.h"
 #include "rules/GuessThrottle.h"
 #include "rules/PasswordCache.h"
+#include "rules/SmsOutbox.h"
 #include "server/ScriptRegistry.h"
 #include "server/ServiceOptions.h"
-#include "rules/SmsOutbox.h"
 #include "store/Store.h"
 
 namespace httplib {

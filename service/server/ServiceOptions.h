@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/GuessThrottle.h"
+
 namespace velmora::service {
 
 // What one listener allows a connection.
@@ -23,15 +25,6 @@ struct ListenerLimits {
     int threads = 64;
     // Connections the kernel keeps waiting to be taken.
     int backlog = 512;
-};
-
-// Wrong password guesses allowed before further guesses are refused unchecked, and for how
-// long: the first lock lasts `lockSeconds`, each further one twice the one before (a day at
-// most). Counted per account (login and payment passwords apart) and per client address.
-struct GuessLimits {
-    int perAccount = 5;
-    int perAddress = 20;
-    int lockSeconds = 900;
 };
 
 // Codes issued by the whole service in one minute: registration SMS codes (`zcyzm.php`) and

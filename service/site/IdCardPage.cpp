@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "rules/TypedText.h"
+
 namespace velmora::service {
 namespace {
 
@@ -96,10 +98,6 @@ std::string_view RegionOf(std::string_view code) {
         }
     }
     return {};
-}
-
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int Number(std::string_view digits) {

@@ -4,13 +4,13 @@
 
 #include <charconv>
 
-#include "site/IdCardPage.h"
-#include "rules/MobileNumberInfo.h"
-#include "site/QqPortrait.h"
 #include "images/QrCodeImage.h"
+#include "protocol/Gbk.h"
+#include "rules/MobileNumberInfo.h"
+#include "site/IdCardPage.h"
+#include "site/QqPortrait.h"
 #include "site/ShopPages.h"
 #include "site/ToolPages.h"
-#include "protocol/Gbk.h"
 
 namespace velmora::service {
 namespace {

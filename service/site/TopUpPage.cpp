@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-#include "server/ConnectionGuard.h"
 #include "rules/Money.h"
 #include "rules/PasswordHash.h"
 
@@ -62,7 +61,8 @@ std::string TopUpLink(std::string_view outsideBase, std::string_view number,
     return std::string(outsideBase) + "pay/" + std::string(number) + "/" + std::string(token);
 }
 
-void MountTopUpPages(httplib::Server& server, Store& store, Clock& clock) {
+void MountTopUpPages(httplib::Server& server, Store& store, Clock& clock,
+                     const PostRoute& postWithBody) {
     server.Get(kPagePattern, [&store](const httplib::Request& request,
                                       httplib::Response& response) {
         const std::string number = request.matches[1].str();
@@ -82,7 +82,7 @@ void MountTopUpPages(httplib::Server& server, Store& store, Clock& clock) {
                  "\"><button type=\"submit\" name=\"pay\" value=\"1\">确认支付</button></form>\n"
                  "<p>确认后,金额计入账户资金;请在客户端刷新账户查看。</p>\n");
     });
-    ConnectionGuard::PostWithBody(
+    postWithBody(
         server, kPagePattern,
         [&store, &clock](const httplib::Request& request, httplib::Response& response) {
             TopUp topUp;
@@ -106,7 +106,7 @@ void MountTopUpPages(httplib::Server& server, Store& store, Clock& clock) {
         SendInvalid(response);
     };
     server.Get(R"(/pay(/.*)?)", invalid);
-    ConnectionGuard::PostWithBody(server, R"(/pay(/.*)?)", invalid);
+    postWithBody(server, R"(/pay(/.*)?)", invalid);
 }
 
 }  // namespace velmora::service

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace velmora::service {
 
@@ -20,8 +23,15 @@ namespace velmora::service {
 std::string TopUpLink(std::string_view outsideBase, std::string_view number,
                       std::string_view token);
 
+// Adds a POST route whose handler finds the body read (the server's guarded reading).
+using PostRoute =
+    std::function<void(httplib::Server& server, const std::string& pattern,
+                       std::function<void(const httplib::Request&, httplib::Response&)> handler)>;
+
 // The payment pages on the outside site: GET shows the top-up and a "确认支付" button, POST
-// confirms it (the funds are credited once). An unknown number or a wrong token gets 404.
-void MountTopUpPages(httplib::Server& server, Store& store, Clock& clock);
+// (added by `postWithBody`) confirms it (the funds are credited once). An unknown number or a
+// wrong token gets 404.
+void MountTopUpPages(httplib::Server& server, Store& store, Clock& clock,
+                     const PostRoute& postWithBody);
 
 }  // namespace velmora::service

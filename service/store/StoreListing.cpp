@@ -2,7 +2,7 @@
 // record a number names.
 #include <cstdio>
 
-#include "rules/Clock.h"
+#include "store/LocalTime.h"
 #include "store/SqliteStatement.h"
 #include "store/Store.h"
 #include "store/StoreRows.h"
@@ -80,10 +80,6 @@ std::vector<Row> FindInTable(Connection& db, const RecordTable& table,
     return Rows(query, read);
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // The day ("2024-03-05") and row of a sign-in number; none for any other text.
 struct SignInKey {
     std::string day;
@@ -91,7 +87,7 @@ struct SignInKey {
 };
 std::optional<SignInKey> ReadSignInNumber(std::string_view number) {
     if (number.size() != 16 || !number.starts_with(kSignInNumberPrefix) ||
-        !AllDigits(number.substr(2))) {
+        number.find_first_not_of("0123456789", 2) != std::string_view::npos) {
         return std::nullopt;
     }
     const std::string_view day = number.substr(2, 8);
@@ -124,7 +120,7 @@ ListedRecords Store::ListRecords(std::int64_t accountId, RecordKind kind, std::i
             // Sign-ins keep their local time as text ("2024-03-05 08:07:09"), which sorts and
             // compares as the time does.
             SqliteStatement query(db_, ListingSql(kSignInTable));
-            query.bind(1, accountId).bind(2, Clock::DateTime(from)).bind(3, Clock::DateTime(to));
+            query.bind(1, accountId).bind(2, LocalDateTime(from)).bind(3, LocalDateTime(to));
             query.bind(4, static_cast<std::int64_t>(limit));
             listed.signIns = Rows(query, ReadSignIn);
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The store's rows as its files read them: each table's columns, in the order its reader reads
-// them. Internal to the store (Store.cpp, StoreFunds.cpp, StoreLevels.cpp, StoreListing.cpp).
+// them. Internal to the store (its Store*.cpp files).
 #include "store/SqliteStatement.h"
 #include "store/StoreRecords.h"
 

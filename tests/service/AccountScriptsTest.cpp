@@ -2,9 +2,9 @@
 #include <atomic>
 #include <thread>
 
-#include "scripts/Answer.h"
 #include "ServiceFixture.h"
 #include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

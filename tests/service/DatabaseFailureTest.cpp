@@ -8,10 +8,10 @@
 #include <fstream>
 #include <functional>
 
-#include "scripts/Answer.h"
-#include "rules/PasswordHash.h"
 #include "ServiceFixture.h"
 #include "ServiceProcess.h"
+#include "rules/PasswordHash.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -8,12 +8,12 @@
 #include <set>
 #include <thread>
 
-#include "scripts/Answer.h"
+#include "ServiceFixture.h"
 #include "rules/DemoData.h"
 #include "rules/Money.h"
 #include "rules/PasswordHash.h"
-#include "ServiceFixture.h"
 #include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

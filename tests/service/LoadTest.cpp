@@ -19,14 +19,14 @@
 #include <random>
 #include <thread>
 
+#include "ServiceProcess.h"
+#include "protocol/Script.h"
+#include "protocol/Transport.h"
 #include "rules/DailySignIn.h"
 #include "rules/Money.h"
 #include "rules/PasswordHash.h"
-#include "ServiceProcess.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreRecords.h"
-#include "protocol/Script.h"
-#include "protocol/Transport.h"
 
 namespace velmora::service::testing {
 namespace {

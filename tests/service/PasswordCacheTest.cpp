@@ -6,9 +6,9 @@
 #include <regex>
 #include <thread>
 
+#include "ServiceFixture.h"
 #include "rules/PasswordCache.h"
 #include "rules/PasswordHash.h"
-#include "ServiceFixture.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -2,10 +2,10 @@
 // field count, GBK text, and bodies that are none of these.
 #include <httplib.h>
 
-#include "scripts/Answer.h"
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

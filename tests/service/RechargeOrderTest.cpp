@@ -8,10 +8,10 @@
 #include <set>
 #include <thread>
 
+#include "ServiceFixture.h"
 #include "rules/Money.h"
 #include "rules/PasswordHash.h"
 #include "rules/RechargeOrders.h"
-#include "ServiceFixture.h"
 #include "rules/ServiceLevels.h"
 
 namespace velmora::service::testing {

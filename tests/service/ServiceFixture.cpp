@@ -8,10 +8,10 @@
 
 #include <httplib.h>
 
+#include "protocol/Transport.h"
 #include "rules/DemoData.h"
 #include "rules/PasswordHash.h"
 #include "rules/ServiceLevels.h"
-#include "protocol/Transport.h"
 
 namespace velmora::service::testing {
 

@@ -15,10 +15,10 @@
 #include <memory>
 #include <sstream>
 
-#include "rules/PasswordHash.h"
-#include "server/Service.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "rules/PasswordHash.h"
+#include "server/Service.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <set>
 #include <thread>
 
+#include "ServiceFixture.h"
 #include "rules/Money.h"
 #include "rules/PasswordHash.h"
-#include "ServiceFixture.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <thread>
 
-#include "rules/Money.h"
 #include "ServiceFixture.h"
+#include "rules/Money.h"
 #include "rules/Withdrawals.h"
 
 namespace velmora::service::testing {
