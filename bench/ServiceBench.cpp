@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "PasswordHash.h"
-#include "Service.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Transport.h"
 #include "protocol/Version.h"
+#include "rules/PasswordHash.h"
+#include "server/Service.h"
 
 namespace {
 

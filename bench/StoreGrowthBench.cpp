@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "PasswordHash.h"
-#include "Service.h"
-#include "ServiceLevels.h"
-#include "StoreRecords.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Version.h"
+#include "rules/Clock.h"
+#include "rules/PasswordHash.h"
+#include "rules/ServiceLevels.h"
+#include "server/Service.h"
+#include "store/StoreRecords.h"
 
 namespace {
 

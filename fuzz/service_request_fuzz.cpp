@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "ScriptRequest.h"
 #include "protocol/Message.h"
+#include "server/ScriptRequest.h"
 
 using velmora::service::ScriptRequest;
 

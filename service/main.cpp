@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DemoData.h"
-#include "Service.h"
+#include "rules/DemoData.h"
+#include "server/Service.h"
 
 using velmora::service::Service;
 using velmora::service::ServiceOptions;

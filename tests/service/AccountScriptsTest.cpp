@@ -2,10 +2,11 @@
 #include <atomic>
 #include <thread>
 
-#include "Answer.h"
 #include "ServiceFixture.h"
 #include "ServiceLevels.h"
 #include "protocol/Version.h"
+#include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

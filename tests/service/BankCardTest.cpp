@@ -2,8 +2,8 @@
 // withdrawal card.
 #include <algorithm>
 
-#include "BankCards.h"
 #include "ServiceFixture.h"
+#include "rules/BankCards.h"
 
 namespace velmora::service::testing {
 namespace {

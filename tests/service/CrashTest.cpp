@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "PasswordHash.h"
 #include "ServiceProcess.h"
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
+#include "rules/PasswordHash.h"
 
 namespace velmora::service::testing {
 namespace {

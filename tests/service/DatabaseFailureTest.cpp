@@ -8,10 +8,10 @@
 #include <fstream>
 #include <functional>
 
-#include "Answer.h"
-#include "PasswordHash.h"
 #include "ServiceFixture.h"
 #include "ServiceProcess.h"
+#include "rules/PasswordHash.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -8,12 +8,12 @@
 #include <set>
 #include <thread>
 
-#include "Answer.h"
-#include "DemoData.h"
-#include "Money.h"
-#include "PasswordHash.h"
 #include "ServiceFixture.h"
-#include "ServiceLevels.h"
+#include "rules/DemoData.h"
+#include "rules/Money.h"
+#include "rules/PasswordHash.h"
+#include "rules/ServiceLevels.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -19,15 +19,15 @@
 #include <random>
 #include <thread>
 
-#include "DailySignIn.h"
-#include "Money.h"
-#include "PasswordHash.h"
 #include "ServiceProcess.h"
-#include "SqliteStatement.h"
-#include "StoreRecords.h"
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
 #include "protocol/Version.h"
+#include "rules/DailySignIn.h"
+#include "rules/Money.h"
+#include "rules/PasswordHash.h"
+#include "store/SqliteStatement.h"
+#include "store/StoreRecords.h"
 
 namespace velmora::service::testing {
 namespace {

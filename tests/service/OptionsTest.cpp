@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ServiceOptions.h"
+#include "server/ServiceOptions.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -2,8 +2,8 @@
 #include <regex>
 
 #include "ServiceFixture.h"
-#include "ToolPages.h"
 #include "protocol/Gbk.h"
+#include "site/ToolPages.h"
 
 namespace velmora::service::testing {
 namespace {

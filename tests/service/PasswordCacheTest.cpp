@@ -6,9 +6,9 @@
 #include <regex>
 #include <thread>
 
-#include "PasswordCache.h"
-#include "PasswordHash.h"
 #include "ServiceFixture.h"
+#include "rules/PasswordCache.h"
+#include "rules/PasswordHash.h"
 
 namespace velmora::service::testing {
 namespace {

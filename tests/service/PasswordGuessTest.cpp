@@ -3,7 +3,7 @@
 // answer, for a time that grows with each lock; the owner's password works again after it.
 #include "ServiceFixture.h"
 
-#include "GuessThrottle.h"
+#include "rules/GuessThrottle.h"
 
 namespace velmora::service::testing {
 namespace {

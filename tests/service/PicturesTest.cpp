@@ -2,10 +2,10 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "BitmapFont.h"
-#include "CaptchaImage.h"
-#include "PngImage.h"
 #include "ServiceFixture.h"
+#include "images/BitmapFont.h"
+#include "images/CaptchaImage.h"
+#include "images/PngImage.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -2,10 +2,10 @@
 // and the refusals the client tells apart.
 #include <map>
 
-#include "Answer.h"
-#include "Money.h"
-#include "PriceList.h"
 #include "ServiceFixture.h"
+#include "rules/Money.h"
+#include "rules/PriceList.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -2,11 +2,11 @@
 // field count, GBK text, and bodies that are none of these.
 #include <httplib.h>
 
-#include "Answer.h"
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Version.h"
+#include "scripts/Answer.h"
 
 namespace velmora::service::testing {
 namespace {

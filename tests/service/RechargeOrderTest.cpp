@@ -8,11 +8,11 @@
 #include <set>
 #include <thread>
 
-#include "Money.h"
-#include "PasswordHash.h"
-#include "RechargeOrders.h"
 #include "ServiceFixture.h"
-#include "ServiceLevels.h"
+#include "rules/Money.h"
+#include "rules/PasswordHash.h"
+#include "rules/RechargeOrders.h"
+#include "rules/ServiceLevels.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <regex>
 
-#include "RecoveryPicture.h"
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "scripts/RecoveryPicture.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <httplib.h>
 
-#include "DemoData.h"
-#include "PasswordHash.h"
-#include "ServiceLevels.h"
 #include "protocol/Transport.h"
 #include "protocol/Version.h"
+#include "rules/DemoData.h"
+#include "rules/PasswordHash.h"
+#include "rules/ServiceLevels.h"
 
 namespace velmora::service::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Service.h"
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
+#include "server/Service.h"
 
 namespace velmora::service::testing {
 

@@ -1,6 +1,6 @@
 // qiandaojilu.php: the sign-in totals, as the login answer gives them, and the newest sign-ins.
-#include "Money.h"
 #include "ServiceFixture.h"
+#include "rules/Money.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -15,11 +15,11 @@
 #include <memory>
 #include <sstream>
 
-#include "PasswordHash.h"
-#include "Service.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Version.h"
+#include "rules/PasswordHash.h"
+#include "server/Service.h"
 
 namespace velmora::service::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <set>
 #include <thread>
 
-#include "Money.h"
-#include "PasswordHash.h"
 #include "ServiceFixture.h"
+#include "rules/Money.h"
+#include "rules/PasswordHash.h"
 
 namespace velmora::service::testing {
 namespace {

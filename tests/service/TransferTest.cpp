@@ -2,8 +2,8 @@
 // never creating or losing any.
 #include <thread>
 
-#include "Money.h"
 #include "ServiceFixture.h"
+#include "rules/Money.h"
 
 namespace velmora::service::testing {
 namespace {

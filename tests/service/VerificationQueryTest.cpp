@@ -10,11 +10,11 @@
 #include <set>
 #include <thread>
 
-#include "Money.h"
-#include "PasswordHash.h"
-#include "QueryRegisters.h"
 #include "ServiceFixture.h"
-#include "ServiceLevels.h"
+#include "rules/Money.h"
+#include "rules/PasswordHash.h"
+#include "rules/QueryRegisters.h"
+#include "rules/ServiceLevels.h"
 
 namespace velmora::service::testing {
 namespace {

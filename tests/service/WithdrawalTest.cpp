@@ -6,9 +6,9 @@
 #include <ctime>
 #include <thread>
 
-#include "Money.h"
 #include "ServiceFixture.h"
-#include "Withdrawals.h"
+#include "rules/Money.h"
+#include "rules/Withdrawals.h"
 
 namespace velmora::service::testing {
 namespace {

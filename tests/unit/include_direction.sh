@@ -27,4 +27,31 @@ ui/SkinHost.h|shell/ClientContext.h
 protocol/Message.h|ui/SkinHost.h
 funds/FeaturePane.cpp|app/StartClient.h
 CASES
-exit $status
+
+# ---- The service -------------------------------------------------------------------------------
+# The service's table (server -> scripts -> site -> rules -> store, images beside), on a copy of
+# the service folder beside SOURCE_ROOT; the client tree is checked as it is.
+service="$(dirname "$src")/service"
+service_status=0
+"$checker" "$src" "$service" || { echo "FAIL: the service itself breaks the include direction"; service_status=1; }
+# service file to append to | include that runs the wrong way
+while IFS='|' read -r file include; do
+  rm -rf "$work/service" && cp -r "$service" "$work/service"
+  echo "#include \"$include\"" >>"$work/service/$file"
+  if "$checker" "$src" "$work/service" 2>/dev/null; then
+    echo "FAIL: service/$file including $include was not caught"
+    service_status=1
+  fi
+done <<'CASES'
+store/StoreOrders.cpp|scripts/Scripts.h
+store/Store.h|rules/Clock.h
+rules/Withdrawals.cpp|server/Service.h
+rules/DailySignIn.h|scripts/ScriptCall.h
+scripts/FundScripts.cpp|server/ScriptRegistry.h
+site/TopUpPage.cpp|server/ConnectionGuard.h
+site/OutsideSite.cpp|scripts/Answer.h
+images/QrCodeImage.cpp|store/Store.h
+images/PngImage.cpp|rules/Money.h
+store/StoreFunds.cpp|Store.h
+CASES
+[ "$status" = 0 ] && [ "$service_status" = 0 ]
