@@ -43,7 +43,7 @@ inline constexpr QColor Outgoing{255, 0, 0};      // money leaving; the marked f
 inline constexpr QColor Denied{189, 0, 0};        // a feature not opened
 inline constexpr QColor Done{46, 184, 114};       // a task done
 inline constexpr QColor Target{255, 128, 192};    // the level an upgrade goes to
-inline constexpr QColor Income{255, 106, 40};     // sign-in income in the statistics
+inline constexpr QColor Figure{255, 106, 40};     // sums, dates and days in the statistics
 inline constexpr QColor Count{74, 144, 226};      // counts in the statistics
 inline constexpr QColor OnAccent{255, 255, 255};  // a caption on blue or on a dark band
 
@@ -58,7 +58,7 @@ inline constexpr QColor FocusedFrame{255, 168, 255};  // an account box with the
 // Surfaces and lines.
 inline constexpr QColor Surface{255, 255, 255};      // panels, boxes, dialogs
 inline constexpr QColor Rule{236, 236, 236};         // a panel's border and the rules across it
-inline constexpr QColor LockedFill{236, 236, 236};   // a box that takes no typing
+inline constexpr QColor LockedFill{236, 236, 236};   // a box or button that takes no input
 inline constexpr QColor SideBand{236, 236, 236};     // the page list beside recharge and queries
 inline constexpr QColor SidePanel{249, 249, 249};    // the side panel of the centre and funds
 inline constexpr QColor SideRule{228, 228, 228};     // rules across the centre's side panel
@@ -77,6 +77,7 @@ inline constexpr QColor SignInBand{245, 246, 252};
 inline constexpr QColor SignInBandBorder{227, 229, 242};
 inline constexpr QColor WindowFrame{185, 200, 216};  // the outline of a frameless window
 inline constexpr QColor QrDark{14, 59, 81};          // the QR payment layer's frame and shade
+inline constexpr QColor AvatarGlow{255, 0, 0};       // the faint rings around the avatar menu
 inline constexpr QColor MenuPlate{237, 245, 252};    // a menu's plate and icon strip
 inline constexpr QColor MenuSeparator{210, 222, 235};
 inline constexpr QColor HoverFill{236, 245, 255};  // an outlined button under the mouse
