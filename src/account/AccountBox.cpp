@@ -5,6 +5,7 @@
 
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 
 namespace velmora {
 namespace {
@@ -29,7 +30,7 @@ AccountBox::AccountBox(QWidget* parent, const QRect& frame, const QString& hint,
     style.frame = QColor();
     style.focusedFrame = QColor();
     style.fill = Qt::transparent;
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.fontFamily = Palette::Face();
     style.pixelSize = pixelSize;
     edit_ =
         new HintEdit(this, QRect(kEditLeft, 1, frame.width() - kEditLeft - 2, frame.height() - 2),
@@ -56,7 +57,7 @@ QColor AccountBox::frameColour() const {
 }
 
 QColor AccountBox::fillColour() const {
-    return locked_ ? LockedFill : QColor(Qt::white);
+    return locked_ ? LockedFill : Palette::Surface;
 }
 
 bool AccountBox::eventFilter(QObject* watched, QEvent* event) {

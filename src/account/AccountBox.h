@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "ui/Palette.h"
+
 namespace velmora {
 
 class HintEdit;
@@ -14,9 +16,9 @@ class HintEdit;
 class AccountBox : public QWidget {
     Q_OBJECT
 public:
-    static inline const QColor FrameColour{192, 192, 192};
-    static inline const QColor FocusedFrameColour{255, 168, 255};
-    static inline const QColor LockedFill{236, 236, 236};
+    static constexpr QColor FrameColour = Palette::BoxFrame;
+    static constexpr QColor FocusedFrameColour = Palette::FocusedFrame;
+    static constexpr QColor LockedFill = Palette::LockedFill;
 
     // `icon` and `lockedIcon` are pictures stored in the program (SVG); `pixelSize` is the
     // typing font's size.

@@ -1,13 +1,15 @@
 #include "account/AccountLook.h"
 
+#include "ui/Palette.h"
+
 namespace velmora {
 
 PictureButtonStyle AccountButtonStyle() {
     PictureButtonStyle style = PictureButtonStyle::Primary();
     style.hot = style.normal;
     style.pressed = style.normal;
-    style.captionColour = QColor(255, 255, 255);
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.captionColour = Palette::OnAccent;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 13;
     style.effect = TextEffect::None;
     style.handCursor = true;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "ui/Palette.h"
 #include "ui/SkinStyle.h"
 
 namespace velmora {
@@ -9,11 +10,11 @@ namespace velmora {
 // The looks shared by the account panes and windows.
 
 // Texts beside the boxes and links.
-inline const QColor AccountTextColour{96, 96, 96};
-inline const QColor AccountLinkColour{0, 136, 255};
-inline const QColor AccountLinkHoverColour{255, 96, 200};
+inline constexpr QColor AccountTextColour = Palette::Caption;
+inline constexpr QColor AccountLinkColour = Palette::Accent;
+inline constexpr QColor AccountLinkHoverColour = Palette::LinkHover;
 // Thin rules of the decoration.
-inline const QColor AccountRuleColour{214, 224, 236};
+inline constexpr QColor AccountRuleColour = Palette::AccountRule;
 
 // The buttons of the account panes: the blue button picture for all three states, a white
 // caption in "微软雅黑" 13, hand cursor.

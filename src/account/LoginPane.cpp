@@ -20,6 +20,7 @@
 #include "ui/HintEdit.h"
 #include "ui/InputHold.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -45,7 +46,7 @@ LoginPane::LoginPane(ClientContext& context, QWidget* parent, const QRect& geome
     : Pane(context, parent, geometry) {
     host_ = new SkinHost(this);
     title_ = new SkinLabel(this, QRect(216, 104, 304, 32), QStringLiteral("Velmora系统 -- 登录"),
-                           QColor(128, 128, 128, 200), QStringLiteral("微软雅黑"), 18);
+                           Palette::Faded(Palette::Note, 200), Palette::Face(), 18);
     userName_ = new AccountBox(this, QRect(216, 156, 303, 32), QStringLiteral("用户名"),
                                QStringLiteral(":/client/account/icon_user.svg"));
     password_ = new AccountBox(this, QRect(216, 216, 303, 32), QStringLiteral("登录密码"),
@@ -73,14 +74,14 @@ LoginPane::LoginPane(ClientContext& context, QWidget* parent, const QRect& geome
     });
 
     auto* question = new SkinLabel(this, QRect(216, 324, 76, 20), QStringLiteral("还没有账户?"),
-                                   AccountTextColour, QStringLiteral("微软雅黑"), 13);
+                                   AccountTextColour, Palette::Face(), 13);
     question->setAccessibleName(question->text());
-    registerLink_ = new SkinLinkLabel(this, QRect(292, 324, 60, 20), QStringLiteral("立即注册"),
-                                      AccountLinkColour, AccountLinkHoverColour,
-                                      QStringLiteral("微软雅黑"), 13);
-    recoveryLink_ = new SkinLinkLabel(this, QRect(459, 324, 60, 20), QStringLiteral("找回密码"),
-                                      AccountLinkColour, AccountLinkHoverColour,
-                                      QStringLiteral("微软雅黑"), 13);
+    registerLink_ =
+        new SkinLinkLabel(this, QRect(292, 324, 60, 20), QStringLiteral("立即注册"),
+                          AccountLinkColour, AccountLinkHoverColour, Palette::Face(), 13);
+    recoveryLink_ =
+        new SkinLinkLabel(this, QRect(459, 324, 60, 20), QStringLiteral("找回密码"),
+                          AccountLinkColour, AccountLinkHoverColour, Palette::Face(), 13);
     recoveryLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // Decoration: a thin rule between the form and the picture.

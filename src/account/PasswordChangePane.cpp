@@ -7,6 +7,7 @@
 #include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -42,8 +43,8 @@ PasswordChangePane::PasswordChangePane(ClientContext& context, QWidget* parent,
     paymentButton_ = new SkinPictureButton(this, QRect(kBoxLeft, 386, 160, 32),
                                            QStringLiteral("修改支付密码"), AccountButtonStyle());
     note_ = new SkinLabel(this, QRect(kBoxLeft, 190, 304, 32),
-                          QStringLiteral("登录密码修改成功后需退出程序重新登录"),
-                          QColor(255, 0, 0, 200), QStringLiteral("微软雅黑"), 11);
+                          QStringLiteral("登录密码修改成功后需退出程序重新登录"), Palette::Warning,
+                          Palette::Face(), 11);
 
     const QPixmap art =
         RenderArtwork(QStringLiteral(":/client/account/password_art.svg"), QSize(150, 150));
@@ -54,12 +55,12 @@ PasswordChangePane::PasswordChangePane(ClientContext& context, QWidget* parent,
 
 HintEdit* PasswordChangePane::AddBox(const QString& caption, int y) {
     auto* label = new SkinLabel(this, QRect(kBoxLeft - kCaptionWidth - 4, y, kCaptionWidth, 24),
-                                caption, AccountTextColour, QStringLiteral("微软雅黑"), 13);
+                                caption, AccountTextColour, Palette::Face(), 13);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setAccessibleName(caption);
     EditStyle style;
-    style.focusedFrame = QColor(255, 168, 255);
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.focusedFrame = Palette::FocusedFrame;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 13;
     auto* box = new HintEdit(this, QRect(QPoint(kBoxLeft, y), kBoxSize), QString(), true, style);
     box->setAccessibleName(caption);

@@ -14,6 +14,7 @@
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -30,11 +31,11 @@ const QString kErrorTitle = QStringLiteral("错误");
 
 HintEdit* RecoveryBox(QWidget* parent, const QRect& geometry, const QString& hint) {
     EditStyle style;
-    style.typingColour = Qt::black;
-    style.hintColour = QColor(192, 192, 192);
-    style.frame = QColor(192, 192, 192);
-    style.focusedFrame = QColor(255, 168, 255);
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.typingColour = Palette::Plain;
+    style.hintColour = Palette::Hint;
+    style.frame = Palette::BoxFrame;
+    style.focusedFrame = Palette::FocusedFrame;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 16;
     style.radius = 0;
     auto* box = new HintEdit(parent, geometry, hint, false, style);
@@ -77,14 +78,14 @@ PasswordRecoveryPane::PasswordRecoveryPane(ClientContext& context)
         this, RenderArtworkImage(QStringLiteral(":/client/account/recovery_background.svg"),
                                  kWindowSize));
     title_ = new SkinLabel(this, QRect(110, 25, 304, 32), QStringLiteral("找回密码"),
-                           AccountTextColour, QStringLiteral("微软雅黑"), 16);
+                           AccountTextColour, Palette::Face(), 16);
     note_ = new SkinLabel(this, QRect(21, 55, 270, 20),
                           QStringLiteral("双密码将以短信形式发送至您的注册手机号中"),
-                          AccountTextColour, QStringLiteral("微软雅黑"), 13);
+                          AccountTextColour, Palette::Face(), 13);
     userName_ = RecoveryBox(this, QRect(20, 115, 270, 50), QStringLiteral("用户名"));
     mobile_ = RecoveryBox(this, QRect(20, 167, 270, 50), QStringLiteral("手机号"));
     code_ = RecoveryBox(this, QRect(20, 220, 163, 50), QStringLiteral("验证码"));
-    picture_ = new SkinImage(this, QRect(182, 221, 114, 49), QPixmap(), QColor(245, 247, 250));
+    picture_ = new SkinImage(this, QRect(182, 221, 114, 49), QPixmap(), Palette::Backdrop);
     picture_->setFit(SkinImage::Fit::Stretch);
     picture_->setHandCursor(true);
     picture_->setAccessibleName(QStringLiteral("验证码图片"));

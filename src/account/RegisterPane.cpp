@@ -12,6 +12,7 @@
 #include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -61,14 +62,13 @@ RegisterPane::RegisterPane(ClientContext& context, QWidget* parent, const QRect&
     agreementLink_ = new SkinLinkLabel(this, QRect(380, 418, 70, 20), QStringLiteral("<注册协议>"),
                                        AccountLinkColour);
     auto* question = new SkinLabel(this, QRect(200, 442, 62, 20), QStringLiteral("已有账户?"),
-                                   AccountTextColour, QStringLiteral("微软雅黑"), 13);
+                                   AccountTextColour, Palette::Face(), 13);
     question->setAccessibleName(question->text());
     loginLink_ = new SkinLinkLabel(this, QRect(262, 442, 60, 20), QStringLiteral("立即登录"),
-                                   AccountLinkColour, AccountLinkHoverColour,
-                                   QStringLiteral("微软雅黑"), 13);
-    recoveryLink_ = new SkinLinkLabel(this, QRect(443, 442, 60, 20), QStringLiteral("找回密码"),
-                                      AccountLinkColour, AccountLinkHoverColour,
-                                      QStringLiteral("微软雅黑"), 13);
+                                   AccountLinkColour, AccountLinkHoverColour, Palette::Face(), 13);
+    recoveryLink_ =
+        new SkinLinkLabel(this, QRect(443, 442, 60, 20), QStringLiteral("找回密码"),
+                          AccountLinkColour, AccountLinkHoverColour, Palette::Face(), 13);
     recoveryLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     new SkinPanel(this, QRect(560, 70, 1, 340), AccountRuleColour, AccountRuleColour);

@@ -24,6 +24,7 @@
 #include "shell/QtPrompter.h"
 #include "shell/StartupWindow.h"
 #include "ui/Accessibility.h"
+#include "ui/Palette.h"
 
 namespace velmora {
 namespace {
@@ -69,16 +70,16 @@ void TraceStartup(const char* moment) {
 }  // namespace
 
 void PrepareFonts() {
-    QFont::insertSubstitutions(QStringLiteral("微软雅黑"), kSansFaces);
+    QFont::insertSubstitutions(Palette::Face(), kSansFaces);
     QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), kSansFaces);
-    QFont::insertSubstitutions(QStringLiteral("宋体"), kSongFaces);
+    QFont::insertSubstitutions(Palette::SerifFace(), kSongFaces);
     QFont::insertSubstitutions(QStringLiteral("SimSun"), kSongFaces);
     bool songAvailable = false;
     for (const QString& face : kSongFaces) {
         songAvailable = songAvailable || QFontDatabase::hasFamily(face);
     }
     // "宋体" at 12 pixels, or the system's face at that size when no substitute is installed.
-    QFont font = songAvailable ? QFont(QStringLiteral("宋体")) : QApplication::font();
+    QFont font = songAvailable ? QFont(Palette::SerifFace()) : QApplication::font();
     font.setPixelSize(12);
     QApplication::setFont(font);
 }

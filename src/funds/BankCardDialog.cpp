@@ -12,6 +12,7 @@
 #include "shell/ScriptOperation.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinComboBox.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
@@ -21,15 +22,11 @@
 namespace velmora {
 namespace {
 
-const QColor kGrey(96, 96, 96);
-const QColor kLocked(236, 236, 236);
-const QString kYaHei = QStringLiteral("微软雅黑");
-
 HintEdit* Box(QWidget* parent, const QRect& place, const QColor& fill, const QString& name) {
     EditStyle style;
-    style.typingColour = QColor(64, 64, 64);
+    style.typingColour = Palette::Value;
     style.fill = fill;
-    style.fontFamily = kYaHei;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 14;
     auto* box = new HintEdit(parent, place, QString(), false, style);
     box->setAccessibleName(name);
@@ -59,34 +56,37 @@ BankCardDialog::BankCardDialog(ClientContext& context, QWidget* owner)
     setFixedSize(367, 467);
     setModal(true);
     auto* host = new SkinHost(this);
-    new SkinPanel(this, QRect(0, 0, 367, 467), QColor(255, 255, 255), QColor(255, 255, 255));
-    new SkinLabel(this, QRect(48, 19, 104, 24), QStringLiteral("请输入银行卡号"), kGrey, kYaHei,
-                  14);
-    number_ = Box(this, QRect(48, 59, 280, 32), Qt::white, QStringLiteral("银行卡号"));
+    new SkinPanel(this, QRect(0, 0, 367, 467), Palette::Surface, Palette::Surface);
+    new SkinLabel(this, QRect(48, 19, 104, 24), QStringLiteral("请输入银行卡号"), Palette::Caption,
+                  Palette::Face(), 14);
+    number_ = Box(this, QRect(48, 59, 280, 32), Palette::Surface, QStringLiteral("银行卡号"));
     number_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,30}")), this));
     new SkinLabel(this, QRect(48, 105, 176, 16), QStringLiteral("禁止输入空格或其他特殊字符"),
-                  QColor(255, 0, 0, 200), kYaHei, 12);
+                  Palette::Warning, Palette::Face(), 12);
     const PictureButtonStyle buttons =
         PictureButtonStyle::Sidebar(SkinPictureButton::LoadButtonStateImages());
     query_ = new SkinPictureButton(this, QRect(248, 99, 80, 32), QStringLiteral("查询"), buttons);
-    new SkinPanel(this, QRect(-1, 151, 376, 1), QColor(220, 220, 220), QColor(220, 220, 220));
-    new SkinLabel(this, QRect(48, 168, 112, 24), QStringLiteral("银行卡信息"), kGrey, kYaHei, 14);
-    new SkinLabel(this, QRect(30, 209, 70, 24), QStringLiteral("银行："), kGrey, kYaHei, 13);
+    new SkinPanel(this, QRect(-1, 151, 376, 1), Palette::DialogRule, Palette::DialogRule);
+    new SkinLabel(this, QRect(48, 168, 112, 24), QStringLiteral("银行卡信息"), Palette::Caption,
+                  Palette::Face(), 14);
+    new SkinLabel(this, QRect(30, 209, 70, 24), QStringLiteral("银行："), Palette::Caption,
+                  Palette::Face(), 13);
     bank_ = new SkinComboBox(this, QRect(106, 212, 220, 20), Banks());
     // A looked-up bank may be named otherwise than the list's entries.
     bank_->comboBox()->setEditable(true);
     bank_->comboBox()->setEditText(QString());
     bank_->setAccessibleName(QStringLiteral("银行"));
     bank_->setEnabled(false);
-    new SkinLabel(this, QRect(30, 256, 70, 24), QStringLiteral("备注："), kGrey, kYaHei, 13);
-    remark_ = Box(this, QRect(106, 256, 220, 24), kLocked, QStringLiteral("备注"));
+    new SkinLabel(this, QRect(30, 256, 70, 24), QStringLiteral("备注："), Palette::Caption,
+                  Palette::Face(), 13);
+    remark_ = Box(this, QRect(106, 256, 220, 24), Palette::LockedFill, QStringLiteral("备注"));
     remark_->setMaxLength(40);
     remark_->setEnabled(false);
     confirm_ = new SkinPictureButton(this, QRect(192, 296, 136, 48),
                                      QStringLiteral("确认添加/更新"), buttons);
     LabelStyle notes;
-    notes.colour = kGrey;
+    notes.colour = Palette::Caption;
     notes.pixelSize = 12;
     notes.wordWrap = true;
     notes.alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -129,7 +129,7 @@ QString BankCardDialog::BankText() const {
 
 void BankCardDialog::LockNumber() {
     number_->setEnabled(false);
-    SetBoxFill(number_, kLocked);
+    SetBoxFill(number_, Palette::LockedFill);
 }
 
 void BankCardDialog::LookUpBankCard() {
@@ -187,7 +187,7 @@ void BankCardDialog::LookUpBankCard() {
         LockNumber();
         bank_->setEnabled(true);
         remark_->setEnabled(true);
-        SetBoxFill(remark_, Qt::white);
+        SetBoxFill(remark_, Palette::Surface);
         stage_ = Stage::ManualEntry;
     }
 }

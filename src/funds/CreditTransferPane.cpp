@@ -10,6 +10,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -20,11 +21,6 @@
 namespace velmora {
 namespace {
 
-const QColor kFundsColour(255, 128, 0);
-const QColor kCreditColour(128, 224, 0);
-const QColor kCaptionColour(96, 96, 96);
-const QColor kNoteColour(128, 128, 128);
-const QString kYaHei = QStringLiteral("微软雅黑");
 const QString kZero = QStringLiteral("0.00");
 
 }  // namespace
@@ -33,12 +29,13 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
     auto* host = new SkinHost(this);
-    new SkinPanel(this, QRect(5, 5, 693, 467), QColor(255, 255, 255), QColor(236, 236, 236));
+    new SkinPanel(this, QRect(5, 5, 693, 467), Palette::Surface, Palette::Rule);
     new SkinLabel(this, QRect(39, 11, 200, 30), QStringLiteral("账户资金余额转入为信用点"),
-                  kFundsColour, QString(), 14);
-    new SkinLabel(this, QRect(10, 83, 112, 80), QStringLiteral("可转入资金"), kCaptionColour,
+                  Palette::Price, QString(), 14);
+    new SkinLabel(this, QRect(10, 83, 112, 80), QStringLiteral("可转入资金"), Palette::Caption,
                   QString(), 14);
-    funds_ = new SkinLabel(this, QRect(120, 82, 200, 80), kZero, kFundsColour, kYaHei, 30);
+    funds_ =
+        new SkinLabel(this, QRect(120, 82, 200, 80), kZero, Palette::Price, Palette::Face(), 30);
     in_ = AddAmountBox(QPoint(390, 98));
     inButton_ = new SkinPictureButton(
         this, QRect(560, 105, 115, 36), QStringLiteral("转 入"),
@@ -46,20 +43,21 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
                                  14));
     new SkinLabel(this, QRect(20, 200, 400, 30),
                   QStringLiteral("*账户资金余额可用于账户开通、账户升级、资金提现等操作"),
-                  kNoteColour, kYaHei, 12);
-    new SkinPanel(this, QRect(8, 234, 688, 1), QColor(236, 236, 236), QColor(236, 236, 236));
+                  Palette::Note, Palette::Face(), 12);
+    new SkinPanel(this, QRect(8, 234, 688, 1), Palette::Rule, Palette::Rule);
     new SkinLabel(this, QRect(39, 241, 200, 30), QStringLiteral("信用点转出为账户资金"),
-                  kCreditColour, QString(), 14);
-    new SkinLabel(this, QRect(10, 313, 112, 80), QStringLiteral("可转出信用点"), kCaptionColour,
+                  Palette::Credit, QString(), 14);
+    new SkinLabel(this, QRect(10, 313, 112, 80), QStringLiteral("可转出信用点"), Palette::Caption,
                   QString(), 14);
-    credit_ = new SkinLabel(this, QRect(120, 312, 200, 80), kZero, kCreditColour, kYaHei, 30);
+    credit_ =
+        new SkinLabel(this, QRect(120, 312, 200, 80), kZero, Palette::Credit, Palette::Face(), 30);
     out_ = AddAmountBox(QPoint(390, 329));
     outButton_ = new SkinPictureButton(
         this, QRect(560, 335, 115, 36), QStringLiteral("转 出"),
         SinglePictureButtonStyle(QStringLiteral(":/client/funds/transfer_out.svg"), QSize(115, 36),
                                  14));
     LabelStyle note;
-    note.colour = kNoteColour;
+    note.colour = Palette::Note;
     note.pixelSize = 12;
     note.wordWrap = true;
     new SkinLabel(this, QRect(20, 420, 650, 40),
@@ -86,11 +84,11 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
 }
 
 HintEdit* CreditTransferPane::AddAmountBox(const QPoint& frame) {
-    new SkinPanel(this, QRect(frame, QSize(152, 51)), QColor(255, 255, 255), QColor(192, 192, 192));
+    new SkinPanel(this, QRect(frame, QSize(152, 51)), Palette::Surface, Palette::BoxFrame);
     EditStyle style;
     style.frame = QColor();
-    style.typingColour = QColor(255, 128, 0);
-    style.fontFamily = kYaHei;
+    style.typingColour = Palette::Price;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 20;
     auto* box =
         new HintEdit(this, QRect(frame + QPoint(8, 3), QSize(136, 42)), QString(), false, style);

@@ -4,6 +4,7 @@
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -13,7 +14,6 @@
 namespace velmora {
 namespace {
 
-const QString kYaHei = QStringLiteral("微软雅黑");
 const QString kNone = QStringLiteral("无");
 
 struct Permission {
@@ -63,13 +63,13 @@ const LevelFeatures kLevels[] = {
 FeaturePane::FeaturePane(ClientContext& context, QWidget* parent, const QRect& geometry)
     : Pane(context, parent, geometry) {
     auto* host = new SkinHost(this);
-    new SkinPanel(this, QRect(0, 0, 705, 477), QColor(255, 255, 255), QColor(236, 236, 236));
-    level_ = new SkinLabel(this, QRect(290, 14, 208, 40), QString(), QColor(0, 136, 255, 200),
-                           kYaHei, 20);
+    new SkinPanel(this, QRect(0, 0, 705, 477), Palette::Surface, Palette::Rule);
+    level_ = new SkinLabel(this, QRect(290, 14, 208, 40), QString(),
+                           Palette::Faded(Palette::Accent, 200), Palette::Face(), 20);
     for (int row = 0; row < PermissionCount; ++row) {
         const Permission& permission = kPermissions[row];
         new SkinLabel(this, QRect(permission.place, QSize(72, 20)),
-                      QString::fromUtf8(permission.caption), QColor(96, 96, 96), kYaHei, 13);
+                      QString::fromUtf8(permission.caption), Palette::Caption, Palette::Face(), 13);
         marks_[static_cast<std::size_t>(row)] =
             new SkinImage(this, QRect(permission.markX, permission.place.y() + 3, 20, 15));
         SetTicked(row, false);
@@ -78,16 +78,15 @@ FeaturePane::FeaturePane(ClientContext& context, QWidget* parent, const QRect& g
         QStringLiteral(":/client/funds/feature_button.svg"), QSize(146, 35), 13);
     for (int n = 0; n < ServiceCount; ++n) {
         const ServiceRow& row = kServices[n];
-        new SkinPanel(this, QRect(8, row.statusY - 14, 689, 1), QColor(236, 236, 236),
-                      QColor(236, 236, 236));
+        new SkinPanel(this, QRect(8, row.statusY - 14, 689, 1), Palette::Rule, Palette::Rule);
         // The icon stands over its title.
         new SkinImage(this, QRect(row.titlePlace.x(), row.titlePlace.y() - 30, 28, 28),
                       RenderArtwork(QString::fromUtf8(row.icon), QSize(28, 28)));
         new SkinLabel(this, QRect(row.titlePlace, QSize(190, 24)), QString::fromUtf8(row.title),
-                      QColor(64, 64, 64), kYaHei, 14);
+                      Palette::Value, Palette::Face(), 14);
         status_[n] =
             new SkinLabel(this, QRect(256, row.statusY, 184, 32),
-                          QStringLiteral("未开通该功能权限"), QColor(189, 0, 0), kYaHei, 13);
+                          QStringLiteral("未开通该功能权限"), Palette::Denied, Palette::Face(), 13);
         buttons_[n] = new SkinPictureButton(this, QRect(507, row.buttonY, 146, 35),
                                             QString::fromUtf8(row.button), button);
         buttons_[n]->setEnabled(false);
@@ -187,11 +186,11 @@ void FeaturePane::ApplyAccountState() {
         buttons_[n]->setEnabled(on);
         if (!on) {
             status_[n]->setText(QStringLiteral("未开通该功能权限"));
-            status_[n]->setTextColour(QColor(189, 0, 0));
+            status_[n]->setTextColour(Palette::Denied);
             continue;
         }
         status_[n]->setText(QString::fromUtf8(*addresses[n] != kNone ? built[n] : building[n]));
-        status_[n]->setTextColour(QColor(0, 136, 255));
+        status_[n]->setTextColour(Palette::Accent);
     }
     level_->setText(account.LevelName);
 }

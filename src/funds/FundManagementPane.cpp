@@ -14,6 +14,7 @@
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
 #include "ui/ProgramFiles.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinHost.h"
@@ -26,9 +27,6 @@
 
 namespace velmora {
 namespace {
-
-const QColor kGrey(96, 96, 96);
-const QString kYaHei = QStringLiteral("微软雅黑");
 
 struct Channel {
     QRect place;
@@ -86,7 +84,7 @@ FundManagementPane::FundManagementPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
     auto* host = new SkinHost(this);
-    new SkinPanel(this, QRect(1, 0, 180, 477), QColor(249, 249, 249), QColor(236, 236, 236));
+    new SkinPanel(this, QRect(1, 0, 180, 477), Palette::SidePanel, Palette::Rule);
     PictureButtonStyle tabStyle =
         PictureButtonStyle::Sidebar(SkinPictureButton::LoadButtonStateImages());
     tabStyle.pixelSize = 15;
@@ -99,27 +97,28 @@ FundManagementPane::FundManagementPane(ClientContext& context, QWidget* parent,
     }
 
     // The balance, live, above the channel box.
-    new SkinLabel(this, QRect(200, 14, 100, 24), QStringLiteral("当前账户余额："), kGrey, kYaHei,
-                  14);
-    balance_ = new SkinLabel(this, QRect(300, 14, 300, 24), QStringLiteral("0元"),
-                             QColor(255, 128, 0), kYaHei, 15);
+    new SkinLabel(this, QRect(200, 14, 100, 24), QStringLiteral("当前账户余额："), Palette::Caption,
+                  Palette::Face(), 14);
+    balance_ = new SkinLabel(this, QRect(300, 14, 300, 24), QStringLiteral("0元"), Palette::Price,
+                             Palette::Face(), 15);
 
     auto* channels =
-        new SkinPanel(this, QRect(192, 48, 680, 280), QColor(255, 255, 255), QColor(226, 232, 240));
-    new SkinLabel(channels, QRect(24, 20, 70, 24), QStringLiteral("充值金额："), kGrey, kYaHei, 13);
-    new SkinPanel(channels, QRect(88, 10, 154, 38), QColor(255, 255, 255), QColor(200, 200, 200));
+        new SkinPanel(this, QRect(192, 48, 680, 280), Palette::Surface, Palette::FundsBorder);
+    new SkinLabel(channels, QRect(24, 20, 70, 24), QStringLiteral("充值金额："), Palette::Caption,
+                  Palette::Face(), 13);
+    new SkinPanel(channels, QRect(88, 10, 154, 38), Palette::Surface, Palette::ChoiceFrame);
     EditStyle amountStyle;
     amountStyle.frame = QColor();
-    amountStyle.typingColour = QColor(255, 128, 0);
-    amountStyle.fontFamily = kYaHei;
+    amountStyle.typingColour = Palette::Price;
+    amountStyle.fontFamily = Palette::Face();
     amountStyle.pixelSize = 15;
     amount_ = new HintEdit(channels, QRect(93, 20, 143, 23), QString(), false, amountStyle);
     amount_->setAccessibleName(QStringLiteral("充值金额"));
     amount_->setMaxLength(12);
     for (int n = 0; n < ChannelCount; ++n) {
-        channels_[static_cast<std::size_t>(n)] =
-            new SkinRadioButton(channels, kChannels[n].place,
-                                QString::fromUtf8(kChannels[n].caption), Qt::black, kYaHei, 13);
+        channels_[static_cast<std::size_t>(n)] = new SkinRadioButton(
+            channels, kChannels[n].place, QString::fromUtf8(kChannels[n].caption), Palette::Plain,
+            Palette::Face(), 13);
     }
     new SkinImage(channels, QRect(368, 16, 256, 256),
                   RenderArtwork(QStringLiteral(":/client/funds/topup_art.svg"), QSize(256, 256)));
@@ -129,13 +128,13 @@ FundManagementPane::FundManagementPane(ClientContext& context, QWidget* parent,
     focusHolder_->setFocusPolicy(Qt::StrongFocus);
     focusHolder_->setAccessibleName(QStringLiteral("按钮1"));
 
-    auto* confirmation = new SkinPanel(this, QRect(192, 344, 680, 113), QColor(255, 255, 255),
-                                       QColor(226, 232, 240));
+    auto* confirmation =
+        new SkinPanel(this, QRect(192, 344, 680, 113), Palette::Surface, Palette::FundsBorder);
     notice_ = new SkinCheckBox(
         confirmation, QRect(16, 16, 616, 24),
         QStringLiteral("我已了解：账户余额仅能提现至账户本人（注册时填写的姓名）银行卡中，"
                        "请您谨慎选择充值/付款。"),
-        kGrey, kYaHei, 13);
+        Palette::Caption, Palette::Face(), 13);
     pay_ = new SkinPictureButton(
         confirmation, QRect(15, 56, 125, 35), QString(),
         ImageButtonStyle(QStringLiteral(":/client/funds/topup_pay"), QSize(125, 35)));
@@ -208,7 +207,7 @@ void FundManagementPane::ChooseChannel(const QString& code) {
         SkinRadioButton* button = channels_[static_cast<std::size_t>(n)];
         const bool chosen = code == QString::fromLatin1(kChannels[n].code);
         button->setChecked(chosen);
-        button->setTextColour(chosen ? QColor(0, 136, 255) : QColor(Qt::black));
+        button->setTextColour(chosen ? Palette::Accent : Palette::Plain);
         QFont font = button->radioButton()->font();
         font.setBold(chosen);
         button->radioButton()->setFont(font);

@@ -14,6 +14,7 @@
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -25,12 +26,6 @@
 
 namespace velmora {
 namespace {
-
-const QColor kBlue(0, 136, 255);
-const QColor kGrey(96, 96, 96);
-const QColor kOrange(255, 128, 0);
-const QString kYaHei = QStringLiteral("微软雅黑");
-const QString kSong = QStringLiteral("宋体");
 
 constexpr int kBarLeft = 202;
 constexpr int kBarTop = 76;
@@ -68,23 +63,24 @@ FundsOverviewPane::FundsOverviewPane(ClientContext& context, QWidget* parent, co
     grid->setFit(SkinImage::Fit::Actual);
 
     levelLine_ = new SkinLabel(this, QRect(195, 21, 456, 56), QStringLiteral("您的账户级别为："),
-                               kBlue, kYaHei, 24);
+                               Palette::Accent, Palette::Face(), 24);
     new SkinLabel(this, QRect(200, 105, 240, 18),
-                  QStringLiteral("升级账户级别以获取更多的用户特权与功能"), QColor(128, 128, 128),
-                  kSong, 12);
-    upgradeLink_ =
-        new SkinLinkLabel(this, QRect(440, 104, 55, 18), QStringLiteral("点击升级"), kBlue, kBlue);
+                  QStringLiteral("升级账户级别以获取更多的用户特权与功能"), Palette::Note,
+                  Palette::SerifFace(), 12);
+    upgradeLink_ = new SkinLinkLabel(this, QRect(440, 104, 55, 18), QStringLiteral("点击升级"),
+                                     Palette::Accent, Palette::Accent);
     upgradeLink_->setHandCursor(true);
 
-    signInBand_ = new SkinPanel(this, QRect(9, 135, 688, 40), QColor(245, 246, 252),
-                                QColor(227, 229, 242), 150);
-    autoSignInLink_ = new SkinLinkLabel(this, QRect(605, 149, 80, 18),
-                                        QStringLiteral("设置自动签到"), kBlue, kBlue, kSong, 12);
+    signInBand_ = new SkinPanel(this, QRect(9, 135, 688, 40), Palette::SignInBand,
+                                Palette::SignInBandBorder, 150);
+    autoSignInLink_ =
+        new SkinLinkLabel(this, QRect(605, 149, 80, 18), QStringLiteral("设置自动签到"),
+                          Palette::Accent, Palette::Accent, Palette::SerifFace(), 12);
     autoSignInLink_->setHandCursor(true);
     signInStatus_ = new SkinLabel(this, QRect(kSignInLeft, kSignInTop, 490, kSignInHeight),
-                                  QString(), kGrey, kSong, 12);
+                                  QString(), Palette::Caption, Palette::SerifFace(), 12);
     claimable_ = new SkinLabel(this, QRect(518, kSignInTop, 106, kSignInHeight),
-                               SignInAmountCaption(QStringLiteral("0")), kOrange);
+                               SignInAmountCaption(QStringLiteral("0")), Palette::Price);
 
     badge_ = MakePictureBox(this, QRect(60, 14, 104, 104), QPixmap());
     levelBar_ = MakePictureBox(this, QRect(kBarLeft, kBarTop, LevelBarFullWidth, kBarHeight),
@@ -155,16 +151,18 @@ FundsOverviewPane::FundsOverviewPane(ClientContext& context, QWidget* parent, co
 QLabel* FundsOverviewPane::AddCaption(const QRect& geometry, const QString& text) {
     auto* label = new QLabel(text, this);
     label->setGeometry(geometry);
-    label->setFont(SkinFont(kYaHei, 12));
-    label->setStyleSheet(QStringLiteral("color: rgb(96, 96, 96); background: transparent;"));
+    label->setFont(SkinFont(Palette::Face(), 12));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Palette::Caption.name()));
     return label;
 }
 
 QLabel* FundsOverviewPane::AddValue(const QRect& geometry, const QString& text) {
     auto* label = new QLabel(text, this);
     label->setGeometry(geometry);
-    label->setFont(SkinFont(kYaHei, 14, true));
-    label->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0); background: transparent;"));
+    label->setFont(SkinFont(Palette::Face(), 14, true));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Palette::Price.name()));
     return label;
 }
 

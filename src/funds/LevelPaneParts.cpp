@@ -7,6 +7,7 @@
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -15,15 +16,11 @@
 #include "ui/SkinPictureButton.h"
 
 namespace velmora::LevelPaneParts {
-namespace {
-
-const QString kYaHei = QStringLiteral("微软雅黑");
-const QColor kGrey(96, 96, 96);
-
-}  // namespace
+namespace {}  // namespace
 
 void AddCaption(QWidget* pane, int y, const QString& text) {
-    auto* label = new SkinLabel(pane, QRect(48, y, 72, 32), text, kGrey, kYaHei, 13);
+    auto* label =
+        new SkinLabel(pane, QRect(48, y, 72, 32), text, Palette::Caption, Palette::Face(), 13);
     label->setAccessibleName(text);
 }
 
@@ -31,7 +28,8 @@ SkinLabel* AddPaymentRow(QWidget* pane) {
     AddCaption(pane, 209, QStringLiteral("付费模式："));
     new SkinImage(pane, QRect(120, 202, 100, 47),
                   RenderArtwork(QStringLiteral(":/client/funds/tile_balance.svg"), QSize(100, 47)));
-    return new SkinLabel(pane, QRect(226, 224, 206, 25), BalanceText(0), kGrey, kYaHei, 12);
+    return new SkinLabel(pane, QRect(226, 224, 206, 25), BalanceText(0), Palette::Caption,
+                         Palette::Face(), 12);
 }
 
 QString BalanceText(double funds) {
@@ -40,12 +38,12 @@ QString BalanceText(double funds) {
 
 SkinCheckBox* AddAgreement(QWidget* pane, int y) {
     return new SkinCheckBox(pane, QRect(85, y, 147, 32), QStringLiteral("我同意并已阅读了解:"),
-                            QColor(255, 128, 0), kYaHei, 12);
+                            Palette::Price, Palette::Face(), 12);
 }
 
 SkinLinkLabel* AddAgreementLink(QWidget* pane, int y) {
     return new SkinLinkLabel(pane, QRect(238, y, 122, 16), QStringLiteral("<用户开通/升级协议>"),
-                             QColor(0, 136, 255), QColor(255, 128, 0), kYaHei, 12);
+                             Palette::Accent, Palette::Price, Palette::Face(), 12);
 }
 
 SkinPictureButton* AddPayButton(QWidget* pane, const QString& caption) {
@@ -58,8 +56,8 @@ SkinPictureButton* AddPayButton(QWidget* pane, const QString& caption) {
         RenderArtworkImage(QStringLiteral(":/client/funds/level_pay_pressed.svg"), QSize(341, 35));
     style.mode = ImageMode::Stretch;
     style.borders = {};
-    style.captionColour = Qt::white;
-    style.fontFamily = kYaHei;
+    style.captionColour = Palette::OnAccent;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 14;
     style.effect = TextEffect::None;
     auto* button = new SkinPictureButton(pane, QRect(51, 376, 341, 35), caption, style);

@@ -31,6 +31,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -42,10 +43,6 @@
 
 namespace velmora {
 namespace {
-
-const QColor kSidebarFill(249, 249, 249);
-const QColor kSidebarBorder(236, 236, 236);
-const QColor kGrey(96, 96, 96);
 
 // The avatar file dialog sits at the centre of the screen at this size.
 constexpr int kFileDialogWidth = 600;
@@ -64,7 +61,7 @@ QFrame* MakeRule(QWidget* parent, int y) {
     rule->setGeometry(3, y, 184, 1);
     rule->setAutoFillBackground(true);
     QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, QColor(228, 228, 228));
+    palette.setColor(QPalette::Window, Palette::SideRule);
     rule->setPalette(palette);
     return rule;
 }
@@ -72,7 +69,7 @@ QFrame* MakeRule(QWidget* parent, int y) {
 // The avatar menu's own background: white, a faint red glow of four rings around a light blue
 // plate, and the icon strip.
 void PaintAvatarMenu(QPainter& p, int width, int height) {
-    p.fillRect(0, 0, width, height, Qt::white);
+    p.fillRect(0, 0, width, height, Palette::Surface);
     p.setRenderHint(QPainter::Antialiasing);
     struct Ring {
         int inset;
@@ -82,16 +79,16 @@ void PaintAvatarMenu(QPainter& p, int width, int height) {
     const Ring rings[] = {{4, 10, 45}, {3, 12, 25}, {2, 15, 10}, {1, 18, 5}};
     p.setBrush(Qt::NoBrush);
     for (const Ring& ring : rings) {
-        p.setPen(QPen(QColor(255, 0, 0, ring.alpha), 1));
+        p.setPen(QPen(Palette::Faded(Palette::AvatarGlow, ring.alpha), 1));
         p.drawRoundedRect(QRectF(ring.inset + 0.5, ring.inset + 0.5, width - 2 * ring.inset - 1,
                                  height - 2 * ring.inset - 1),
                           ring.radius, ring.radius);
     }
-    p.setPen(QPen(QColor(0, 136, 255, 81), 1));
-    p.setBrush(QColor(237, 245, 252, 234));
+    p.setPen(QPen(Palette::Faded(Palette::Accent, 81), 1));
+    p.setBrush(Palette::Faded(Palette::MenuPlate, 234));
     p.drawRoundedRect(QRectF(6.5, 6.5, width - 13, height - 13), 4, 4);
-    p.setPen(QPen(QColor(237, 245, 252, 125), 1));
-    p.setBrush(QColor(237, 245, 252, 125));
+    p.setPen(QPen(Palette::Faded(Palette::MenuPlate, 125), 1));
+    p.setBrush(Palette::Faded(Palette::MenuPlate, 125));
     p.drawRoundedRect(QRectF(8.5, 8.5, 23, height - 17), 3, 3);
 }
 
@@ -102,7 +99,7 @@ PersonalCenterPane::PersonalCenterPane(ClientContext& context, QWidget* parent,
     : Pane(context, parent, geometry) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, Palette::Surface);
     setPalette(palette);
     BuildSidebar();
     BuildAvatarMenu();
@@ -110,33 +107,35 @@ PersonalCenterPane::PersonalCenterPane(ClientContext& context, QWidget* parent,
 
 void PersonalCenterPane::BuildSidebar() {
     host_ = new SkinHost(this);
-    panel_ = new SkinPanel(this, QRect(1, 0, 180, 477), kSidebarFill, kSidebarBorder);
+    panel_ = new SkinPanel(this, QRect(1, 0, 180, 477), Palette::SidePanel, Palette::Rule);
 
     auto* title = new QLabel(QStringLiteral("Velmora - 个人中心"), this);
     title->setGeometry(12, 9, 160, 16);
-    title->setFont(SkinFont(QStringLiteral("微软雅黑"), 12, true));
-    title->setStyleSheet(QStringLiteral("color: rgb(64, 64, 64); background: transparent;"));
+    title->setFont(SkinFont(Palette::Face(), 12, true));
+    title->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Palette::Value.name()));
     MakeRule(this, 34);
     MakeRule(this, 221);
 
-    avatar_ = new SkinImage(this, QRect(43, 45, 100, 100), QPixmap(), kSidebarFill);
+    avatar_ = new SkinImage(this, QRect(43, 45, 100, 100), QPixmap(), Palette::SidePanel);
     avatar_->setFit(SkinImage::Fit::Stretch);
     avatar_->setHandCursor(true);
     avatar_->setAccessibleName(QStringLiteral("头像"));
     // Its menu holds the logout: Tab reaches it, Space or Enter opens the menu under it.
     avatar_->setKeyboardFocusable(true);
-    avatar_->setImage(DefaultAvatarPng(), kSidebarFill);
+    avatar_->setImage(DefaultAvatarPng(), Palette::SidePanel);
 
     userName_ = new QLabel(this);
     userName_->setGeometry(8, 148, 168, 24);
     userName_->setAlignment(Qt::AlignCenter);
-    userName_->setFont(SkinFont(QStringLiteral("微软雅黑"), 16));
-    userName_->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); background: transparent;"));
+    userName_->setFont(SkinFont(Palette::Face(), 16));
+    userName_->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Palette::Name.name()));
 
     MakePictureBox(this, QRect(11, 179, 16, 16), QStringLiteral(":/client/funds/shield.svg"));
     securityNote_ =
         new SkinLabel(this, QRect(29, 175, 140, 24), QStringLiteral("经检测当前登录环境安全"),
-                      kGrey, QStringLiteral("微软雅黑"), 12);
+                      Palette::Caption, Palette::Face(), 12);
 
     // The three large buttons share the state images beside the program.
     const PictureButtonStyle large =
@@ -233,8 +232,8 @@ void PersonalCenterPane::PopUpAvatarMenu() {
 }
 
 void PersonalCenterPane::ShowAvatar(const QByteArray& picture) {
-    if (!avatar_->setImage(picture, kSidebarFill)) {
-        avatar_->setImage(DefaultAvatarPng(), kSidebarFill);
+    if (!avatar_->setImage(picture, Palette::SidePanel)) {
+        avatar_->setImage(DefaultAvatarPng(), Palette::SidePanel);
     }
 }
 

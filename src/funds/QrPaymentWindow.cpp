@@ -11,6 +11,7 @@
 #include "shell/ClientContext.h"
 #include "shell/MainWindow.h"
 #include "ui/Artwork.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -25,7 +26,6 @@ QPointer<QrPaymentWindow>& Shown() {
     return shown;
 }
 
-const QString kYaHei = QStringLiteral("微软雅黑");
 // The code is drawn as large as the outside QR pages draw theirs, then scaled into its frame.
 constexpr int kCodePixels = 300;
 constexpr int kQuietModules = 4;
@@ -94,9 +94,8 @@ QrPaymentWindow::QrPaymentWindow(QWidget* mainWindow, const QString& title, cons
         background_ = mainWindow->grab(QRect(0, 0, 902, 641));
     }
     auto* host = new SkinHost(this);
-    auto* box =
-        new SkinPanel(this, QRect(251, 136, 576, 453), QColor(255, 255, 255), QColor(14, 59, 81));
-    title_ = new SkinLabel(box, QRect(8, 9, 568, 24), title, QColor(64, 64, 64), kYaHei, 16);
+    auto* box = new SkinPanel(this, QRect(251, 136, 576, 453), Palette::Surface, Palette::QrDark);
+    title_ = new SkinLabel(box, QRect(8, 9, 568, 24), title, Palette::Value, Palette::Face(), 16);
     title_->setAlignment(Qt::AlignCenter);
     auto* frame = new SkinImage(
         box, QRect(160, 37, 250, 250),
@@ -104,13 +103,13 @@ QrPaymentWindow::QrPaymentWindow(QWidget* mainWindow, const QString& title, cons
     code_ = new SkinImage(frame, QRect(18, 16, 218, 218), QPixmap(), Qt::white);
     code_->setFit(SkinImage::Fit::Scale);
     code_->setAccessibleName(QStringLiteral("二维码"));
-    new SkinLabel(box, QRect(216, 292, 72, 16), QStringLiteral("支付金额："), QColor(96, 96, 96),
-                  kYaHei, 13);
+    new SkinLabel(box, QRect(216, 292, 72, 16), QStringLiteral("支付金额："), Palette::Caption,
+                  Palette::Face(), 13);
     amount_ = new SkinLabel(box, QRect(304, 292, 85, 16), amount + QStringLiteral("元"),
-                            QColor(255, 128, 0), kYaHei, 13);
+                            Palette::Price, Palette::Face(), 13);
     LabelStyle text;
-    text.colour = QColor(96, 96, 96);
-    text.fontFamily = kYaHei;
+    text.colour = Palette::Caption;
+    text.fontFamily = Palette::Face();
     text.pixelSize = 13;
     text.wordWrap = true;
     text.alignment = Qt::AlignHCenter | Qt::AlignTop;
@@ -132,7 +131,7 @@ void QrPaymentWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
     // The main window dimmed under the payment box.
-    painter.fillRect(rect(), QColor(14, 59, 81, 140));
+    painter.fillRect(rect(), Palette::Faded(Palette::QrDark, 140));
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -22,7 +23,6 @@
 namespace velmora {
 namespace {
 
-const QString kYaHei = QStringLiteral("微软雅黑");
 constexpr double kVoucherValue = 300;
 const QString kVoucherHint = QStringLiteral("请输入抵用卷密码");
 
@@ -36,33 +36,33 @@ ServiceOpeningPane::ServiceOpeningPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
     auto* host = new SkinHost(this);
-    new SkinPanel(this, QRect(0, 0, 705, 477), QColor(255, 255, 255), QColor(236, 236, 236));
+    new SkinPanel(this, QRect(0, 0, 705, 477), Palette::Surface, Palette::Rule);
     LevelPaneParts::AddCaption(this, 33, QStringLiteral("开通服务："));
     new SkinImage(
         this, QRect(120, 28, 100, 47),
         RenderArtwork(QStringLiteral(":/client/funds/tile_professional.svg"), QSize(100, 47)));
     LevelPaneParts::AddCaption(this, 91, QStringLiteral("开通账号："));
     EditStyle readOnly;
-    readOnly.typingColour = QColor(96, 96, 96);
-    readOnly.fill = QColor(236, 236, 236);
-    readOnly.fontFamily = kYaHei;
+    readOnly.typingColour = Palette::Caption;
+    readOnly.fill = Palette::LockedFill;
+    readOnly.fontFamily = Palette::Face();
     readOnly.pixelSize = 13;
     account_ = new HintEdit(this, QRect(123, 95, 144, 29), QString(), false, readOnly);
     account_->setReadOnly(true);
     account_->setAccessibleName(QStringLiteral("开通账号"));
     LevelPaneParts::AddCaption(this, 149, QStringLiteral("服务费用："));
     fee_ = new SkinLabel(this, QRect(123, 158, 136, 16),
-                         ShortestAmount(ProfessionalFee) + QStringLiteral("元"),
-                         QColor(255, 128, 0), kYaHei, 14);
+                         ShortestAmount(ProfessionalFee) + QStringLiteral("元"), Palette::Price,
+                         Palette::Face(), 14);
     balance_ = LevelPaneParts::AddPaymentRow(this);
 
     voucherBox_ = new SkinCheckBox(this, QRect(24, 275, 90, 32), QStringLiteral("现金抵用卷"),
-                                   QColor(96, 96, 96), kYaHei, 12);
+                                   Palette::Caption, Palette::Face(), 12);
     voucherFrame_ =
-        new SkinPanel(this, QRect(120, 275, 193, 32), QColor(255, 255, 255), QColor(192, 192, 192));
+        new SkinPanel(this, QRect(120, 275, 193, 32), Palette::Surface, Palette::BoxFrame);
     EditStyle codeStyle;
     codeStyle.frame = QColor();
-    codeStyle.fontFamily = kYaHei;
+    codeStyle.fontFamily = Palette::Face();
     codeStyle.pixelSize = 13;
     code_ = new HintEdit(voucherFrame_, QRect(8, 1, 179, 30), kVoucherHint, false, codeStyle);
     code_->setMaxLength(32);

@@ -13,6 +13,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -23,12 +24,10 @@
 namespace velmora {
 namespace {
 
-const QColor kGrey(96, 96, 96);
-const QString kYaHei = QStringLiteral("微软雅黑");
 const QString kPrompt = QStringLiteral("提示");
 
 SkinLabel* Caption(QWidget* pane, const QRect& place, const QString& text) {
-    auto* label = new SkinLabel(pane, place, text, kGrey, kYaHei, 13);
+    auto* label = new SkinLabel(pane, place, text, Palette::Caption, Palette::Face(), 13);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setAccessibleName(text);
     return label;
@@ -36,9 +35,9 @@ SkinLabel* Caption(QWidget* pane, const QRect& place, const QString& text) {
 
 HintEdit* RedBox(QWidget* pane, const QRect& place, bool masked, const QColor& fill) {
     EditStyle style;
-    style.typingColour = QColor(255, 0, 0);
+    style.typingColour = Palette::Outgoing;
     style.fill = fill;
-    style.fontFamily = kYaHei;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 13;
     return new HintEdit(pane, place, QString(), masked, style);
 }
@@ -48,8 +47,8 @@ HintEdit* RedBox(QWidget* pane, const QRect& place, bool masked, const QColor& f
 WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QRect& geometry)
     : Pane(context, parent, geometry) {
     auto* host = new SkinHost(this);
-    new SkinPanel(this, QRect(5, 5, 693, 467), QColor(255, 255, 255), QColor(236, 236, 236));
-    new SkinLabel(this, QRect(30, 30, 300, 20), QStringLiteral("提现的银行卡"), kGrey);
+    new SkinPanel(this, QRect(5, 5, 693, 467), Palette::Surface, Palette::Rule);
+    new SkinLabel(this, QRect(30, 30, 300, 20), QStringLiteral("提现的银行卡"), Palette::Caption);
 
     PictureButtonStyle card;
     card.normal = RenderArtworkImage(QStringLiteral(":/client/funds/card_button_normal.svg"),
@@ -57,7 +56,7 @@ WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QR
     card.hot =
         RenderArtworkImage(QStringLiteral(":/client/funds/card_button_hot.svg"), QSize(130, 110));
     card.pressed = SkinPictureButton::LoadButtonStateImages().pressed;
-    card.captionColour = kGrey;
+    card.captionColour = Palette::Caption;
     card.pixelSize = 12;
     card.effect = TextEffect::Halo;
     card.iconLayout = IconLayout::Stacked;
@@ -71,24 +70,24 @@ WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QR
     for (int i = 0; i < 3; ++i) {
         const int y = 37 + 36 * i;
         Caption(this, QRect(301, y, 70, 24), QString::fromUtf8(captions[i]));
-        *values[i] =
-            new SkinLabel(this, QRect(383, y, 300, 24), QString(), QColor(64, 64, 64), kYaHei, 13);
+        *values[i] = new SkinLabel(this, QRect(383, y, 300, 24), QString(), Palette::Value,
+                                   Palette::Face(), 13);
     }
-    new SkinPanel(this, QRect(8, 177, 688, 1), QColor(236, 236, 236), QColor(236, 236, 236));
+    new SkinPanel(this, QRect(8, 177, 688, 1), Palette::Rule, Palette::Rule);
     new SkinImage(
         this, QRect(54, 213, 150, 150),
         RenderArtwork(QStringLiteral(":/client/funds/withdrawal_art.svg"), QSize(150, 150)));
 
     Caption(this, QRect(227, 223, 86, 24), QStringLiteral("可提现金额:"));
-    available_ = RedBox(this, QRect(330, 223, 192, 24), false, QColor(236, 236, 236));
+    available_ = RedBox(this, QRect(330, 223, 192, 24), false, Palette::LockedFill);
     available_->setReadOnly(true);
     available_->setAccessibleName(QStringLiteral("可提现金额"));
     Caption(this, QRect(211, 275, 102, 24), QStringLiteral("本次提现金额:"));
-    amount_ = RedBox(this, QRect(330, 275, 192, 24), false, Qt::white);
+    amount_ = RedBox(this, QRect(330, 275, 192, 24), false, Palette::Surface);
     amount_->setAccessibleName(QStringLiteral("本次提现金额"));
     amount_->setMaxLength(12);
     Caption(this, QRect(211, 326, 102, 24), QStringLiteral("支付密码:"));
-    password_ = RedBox(this, QRect(330, 326, 192, 24), true, Qt::white);
+    password_ = RedBox(this, QRect(330, 326, 192, 24), true, Palette::Surface);
     password_->setAccessibleName(QStringLiteral("支付密码"));
     password_->setMaxLength(32);
 

@@ -5,6 +5,7 @@
 #include "queries/VerificationResults.h"
 #include "recharge/PaidOrder.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPanel.h"
@@ -18,12 +19,12 @@ EnterpriseQueryPage::EnterpriseQueryPage(ClientContext& context, QWidget* parent
     AddLabel(frame, QPoint(16, 9), QStringLiteral("企业名称或营业执照编号："));
     enterprise_ = AddBox(frame, QRect(182, 11, 226, 22), QStringLiteral("企业名称或营业执照编号"));
     new SkinLabel(frame, QRect(424, 13, 272, 16),
-                  QStringLiteral("企业查询结果不保存在记录中,请自行保存查询结果"),
-                  QColor(255, 0, 0, 200), QStringLiteral("微软雅黑"), 12);
+                  QStringLiteral("企业查询结果不保存在记录中,请自行保存查询结果"), Palette::Warning,
+                  Palette::Face(), 12);
     AddLabel(frame, QPoint(25, 53), QStringLiteral("查询价格："));
-    AddLabel(frame, QPoint(113, 53), QStringLiteral("2元一次"), QColor(255, 128, 0));
+    AddLabel(frame, QPoint(113, 53), QStringLiteral("2元一次"), Palette::Price);
     query_ = AddButton(frame, QRect(184, 53, 89, 24), QStringLiteral("点击查询"));
-    new SkinPanel(frame, QRect(1, 99, 708, 1), QColor(220, 226, 234), QColor(220, 226, 234));
+    new SkinPanel(frame, QRect(1, 99, 708, 1), Palette::CardBorder, Palette::CardBorder);
     result_ = AddResultBox(frame, QRect(1, 101, 708, 350));
 
     host()->onClick([this](SkinControl& control) {

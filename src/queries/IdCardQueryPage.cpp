@@ -12,6 +12,7 @@
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -19,12 +20,7 @@
 #include "ui/SkinPictureButton.h"
 
 namespace velmora {
-namespace {
-
-const QColor kBlue(0, 136, 255);
-const QColor kValueColour(64, 64, 64);
-
-}  // namespace
+namespace {}  // namespace
 
 QPixmap IdCardQueryPage::Placeholder() {
     static const QPixmap placeholder(QStringLiteral(":/client/queries/portrait_placeholder.gif"));
@@ -44,7 +40,7 @@ IdCardQueryPage::IdCardQueryPage(ClientContext& context, QWidget* parent)
     idNumber_->setMaxLength(18);
     free_ = AddButton(this, QRect(96, 83, 160, 24), QStringLiteral("免费查询基础信息"));
     AddLabel(this, QPoint(16, 120), QStringLiteral("查询费用："));
-    AddLabel(this, QPoint(96, 120), QStringLiteral("2元一次"), QColor(255, 128, 0));
+    AddLabel(this, QPoint(96, 120), QStringLiteral("2元一次"), Palette::Price);
     paid_ = AddButton(this, QRect(96, 151, 160, 24), QStringLiteral("付费查询真伪与照片"));
     input->lower();
 
@@ -52,7 +48,7 @@ IdCardQueryPage::IdCardQueryPage(ClientContext& context, QWidget* parent)
         AddFrame(QRect(5, 199, 712, 258),
                  QStringLiteral(" 身份证查询结果-以下信息来源于公民身份证查询系统数据"));
     AddLabel(result, QPoint(20, 44), QStringLiteral("身份证头像"));
-    photo_ = new SkinImage(result, QRect(20, 68, 111, 138), Placeholder(), QColor(245, 247, 250));
+    photo_ = new SkinImage(result, QRect(20, 68, 111, 138), Placeholder(), Palette::Backdrop);
     photo_->setFit(SkinImage::Fit::Scale);
     photo_->setAccessibleName(QStringLiteral("身份证头像"));
     const struct {
@@ -69,13 +65,13 @@ IdCardQueryPage::IdCardQueryPage(ClientContext& context, QWidget* parent)
         AddLabel(result, row.caption, QString::fromUtf8(row.text));
         values_[static_cast<std::size_t>(row.which)] =
             new SkinLabel(result, QRect(row.valueX, row.caption.y(), 180, 24), QString(),
-                          kValueColour, QStringLiteral("微软雅黑"), 13);
+                          Palette::Value, Palette::Face(), 13);
     }
     auto* notice = new SkinLabel(
         result, QRect(0, 225, 709, 18),
         QStringLiteral("禁止将本页面查询结果分享，为保护他人隐私，我司只保存查询扣费记录，"
                        "不保存查询结果。"),
-        QColor(255, 0, 0, 200), QStringLiteral("微软雅黑"), 12);
+        Palette::Warning, Palette::Face(), 12);
     notice->setAlignment(Qt::AlignCenter);
 
     idNumber_->installEventFilter(this);
@@ -130,7 +126,7 @@ void IdCardQueryPage::SetSessionState(bool loggedOut) {
 void IdCardQueryPage::ClearResults() {
     for (SkinLabel* label : values_) {
         label->setText(QString());
-        label->setTextColour(kValueColour);
+        label->setTextColour(Palette::Value);
     }
     photo_->setPixmap(Placeholder());
     showsPhoto_ = false;
@@ -165,7 +161,7 @@ void IdCardQueryPage::LookUpIdCardBasics() {
     value(Name)->setText(name_->value());
     value(IdNumber)->setText(idNumber_->value());
     value(Verdict)->setText(QStringLiteral("待查询"));
-    value(Verdict)->setTextColour(kBlue);
+    value(Verdict)->setTextColour(Palette::Accent);
     photo_->setPixmap(Placeholder());
     paid_->setEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "recharge/PaidOrder.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -25,7 +26,7 @@ ThreeElementQueryPage::ThreeElementQueryPage(ClientContext& context, QWidget* pa
                                 QSize(30, 30)));
     AddLabel(frame, QPoint(45, 9),
              bank ? QStringLiteral("银行卡三元素效验") : QStringLiteral("手机号三元素效验"),
-             QColor(64, 64, 64), 15);
+             Palette::Value, 15);
     // Bank card: holder name, card number, ID number; mobile: mobile number, owner name, ID.
     AddLabel(frame, QPoint(24, 36),
              bank ? QStringLiteral("持卡人姓名：") : QStringLiteral("手机号："));
@@ -40,9 +41,9 @@ ThreeElementQueryPage::ThreeElementQueryPage(ClientContext& context, QWidget* pa
     name_ = bank ? first : second;
     element_ = bank ? second : first;
     AddLabel(frame, QPoint(24, 117), QStringLiteral("查询价格："));
-    AddLabel(frame, QPoint(112, 117), QStringLiteral("2元一次"), QColor(255, 128, 0));
+    AddLabel(frame, QPoint(112, 117), QStringLiteral("2元一次"), Palette::Price);
     query_ = AddButton(frame, QRect(166, 117, 89, 24), QStringLiteral("点击查询"));
-    new SkinPanel(frame, QRect(1, 154, 709, 1), QColor(220, 226, 234), QColor(220, 226, 234));
+    new SkinPanel(frame, QRect(1, 154, 709, 1), Palette::CardBorder, Palette::CardBorder);
     result_ = AddResultBox(frame, QRect(1, 157, 709, 295));
 
     host()->onClick([this](SkinControl& control) {

@@ -7,6 +7,7 @@
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMessageBox.h"
@@ -14,11 +15,7 @@
 #include "ui/SkinPictureButton.h"
 
 namespace velmora {
-namespace {
-
-const QString kYaHei = QStringLiteral("微软雅黑");
-
-}  // namespace
+namespace {}  // namespace
 
 VerificationPage::VerificationPage(ClientContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
@@ -50,7 +47,8 @@ void VerificationPage::StartPaidVerification(std::initializer_list<HintEdit*> bo
 
 SkinLabel* VerificationPage::AddLabel(QWidget* on, const QPoint& place, const QString& text,
                                       const QColor& colour, int size) {
-    auto* label = new SkinLabel(on, QRect(place, QSize(200, 24)), text, colour, kYaHei, size);
+    auto* label =
+        new SkinLabel(on, QRect(place, QSize(200, 24)), text, colour, Palette::Face(), size);
     label->resize(label->sizeHint().width() + 4, 24);
     label->setAccessibleName(text);
     return label;
@@ -58,8 +56,8 @@ SkinLabel* VerificationPage::AddLabel(QWidget* on, const QPoint& place, const QS
 
 HintEdit* VerificationPage::AddBox(QWidget* on, const QRect& place, const QString& name) {
     EditStyle style;
-    style.typingColour = Qt::black;
-    style.fontFamily = kYaHei;
+    style.typingColour = Palette::Plain;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 13;
     auto* box = new HintEdit(on, place, QString(), false, style);
     box->setAccessibleName(name);
@@ -80,19 +78,19 @@ QPlainTextEdit* VerificationPage::AddResultBox(QWidget* on, const QRect& place) 
     box->setGeometry(place);
     box->setReadOnly(true);
     box->setAccessibleName(QStringLiteral("查询结果"));
-    box->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: none; background: white; color: #404040;"
-                       " font-family: \"微软雅黑\"; font-size: 13px; }"));
+    box->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; background: %1; color: %2;"
+                                      " font-family: \"%3\"; font-size: 13px; }")
+                           .arg(Palette::Surface.name(), Palette::Value.name(), Palette::Face()));
     return box;
 }
 
 QWidget* VerificationPage::AddFrame(const QRect& place, const QString& header, int headerHeight) {
-    auto* frame = new SkinPanel(this, place, QColor(255, 255, 255), QColor(220, 226, 234));
+    auto* frame = new SkinPanel(this, place, Palette::Surface, Palette::CardBorder);
     if (!header.isEmpty()) {
-        new SkinPanel(frame, QRect(1, 1, place.width() - 2, headerHeight), QColor(240, 245, 251),
-                      QColor(240, 245, 251));
+        new SkinPanel(frame, QRect(1, 1, place.width() - 2, headerHeight), Palette::CardHeader,
+                      Palette::CardHeader);
         auto* title = new SkinLabel(frame, QRect(1, 1, place.width() - 2, headerHeight), header,
-                                    QColor(64, 64, 64), kYaHei, 13);
+                                    Palette::Value, Palette::Face(), 13);
         title->setAccessibleName(header);
     }
     // The frame has no host of its own: clicks on it go to the page's.

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/Palette.h"
+
 class QPlainTextEdit;
 
 namespace velmora {
@@ -40,7 +42,7 @@ protected:
     SkinHost* host() const { return host_; }
 
     SkinLabel* AddLabel(QWidget* on, const QPoint& place, const QString& text,
-                        const QColor& colour = QColor(96, 96, 96), int size = 13);
+                        const QColor& colour = Palette::Caption, int size = 13);
     HintEdit* AddBox(QWidget* on, const QRect& place, const QString& name);
     SkinPictureButton* AddButton(QWidget* on, const QRect& place, const QString& caption);
     QPlainTextEdit* AddResultBox(QWidget* on, const QRect& place);

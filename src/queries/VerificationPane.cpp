@@ -8,6 +8,7 @@
 #include "recharge/PaidOrder.h"
 #include "ui/Artwork.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinNavButton.h"
 #include "ui/SkinPanel.h"
@@ -33,8 +34,8 @@ VerificationPane::VerificationPane(ClientContext& context, QWidget* parent, cons
     : Pane(context, parent, geometry) {
     host_ = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/queries/background.svg"),
                                                   QSize(902, 502)));
-    auto* side = new SkinPanel(this, QRect(1, 1, 156, 477), QColor(236, 236, 236),
-                               QColor(236, 236, 236), 100);
+    auto* side =
+        new SkinPanel(this, QRect(1, 1, 156, 477), Palette::SideBand, Palette::SideBand, 100);
     for (int n = 1; n <= PageCount; ++n) {
         // The first button's caption is a size larger than the others', whichever is chosen.
         NavButtonStyle style = NavButtonStyle::SideBar();

@@ -4,13 +4,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "ui/Palette.h"
 #include "ui/SkinLabel.h"
 
 namespace velmora {
 namespace {
 
-const QColor kMarkedFrame(255, 0, 0);
-const QColor kPlainFrame(192, 192, 192);
 // Digits typed within this time of each other make one value ("1", "0", "0" for 100).
 constexpr qint64 kTypingPauseMs = 1000;
 
@@ -30,8 +29,8 @@ QString LeadingDigits(const QString& caption) {
 
 FaceValueTile::FaceValueTile(QWidget* parent, const QPoint& place, const QString& caption)
     : SkinControl(parent, QRect(place, Size)),
-      caption_(new SkinLabel(this, QRect(8, 8, 81, 22), caption, QColor(96, 96, 96),
-                             QStringLiteral("微软雅黑"), 14)) {
+      caption_(new SkinLabel(this, QRect(8, 8, 81, 22), caption, Palette::Caption, Palette::Face(),
+                             14)) {
     caption_->setAlignment(Qt::AlignCenter);
     // A click on the caption is a click on the tile.
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -57,9 +56,9 @@ void FaceValueTile::keyPressEvent(QKeyEvent* event) {
 
 void FaceValueTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), Palette::Surface);
     const int width = marked_ ? 2 : 1;
-    QPen pen(marked_ ? kMarkedFrame : kPlainFrame, width);
+    QPen pen(marked_ ? Palette::Outgoing : Palette::BoxFrame, width);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

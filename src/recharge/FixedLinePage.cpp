@@ -4,6 +4,7 @@
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPanel.h"
@@ -12,9 +13,6 @@
 
 namespace velmora {
 namespace {
-
-const QColor kGrey(96, 96, 96);
-const QString kYaHei = QStringLiteral("微软雅黑");
 
 const TilePlace kTiles[] = {
     {{135, 145}, "10元", "10"}, {{249, 145}, "20元", "20"},   {{363, 145}, "30元", "30"},
@@ -27,25 +25,25 @@ FixedLinePage::FixedLinePage(ClientContext& context, QWidget* parent, QWidget* f
     : RechargePage(context, parent, focusHolder) {
     AddCaption(QPoint(56, 30), QStringLiteral("充值号码："));
     EditStyle style;
-    style.typingColour = kGrey;
-    style.fontFamily = kYaHei;
+    style.typingColour = Palette::Caption;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 15;
     box_ = new HintEdit(this, QRect(144, 28, 410, 30), QStringLiteral("格式：021-88888888"), false,
                         style);
     box_->setAccessibleName(QStringLiteral("充值号码"));
     box_->setMaxLength(20);
-    telecom_ = new SkinRadioButton(this, QRect(136, 74, 80, 16), QStringLiteral("中国电信"), kGrey,
-                                   kYaHei, 13);
-    unicom_ = new SkinRadioButton(this, QRect(243, 74, 77, 16), QStringLiteral("中国联通"), kGrey,
-                                  kYaHei, 13);
+    telecom_ = new SkinRadioButton(this, QRect(136, 74, 80, 16), QStringLiteral("中国电信"),
+                                   Palette::Caption, Palette::Face(), 13);
+    unicom_ = new SkinRadioButton(this, QRect(243, 74, 77, 16), QStringLiteral("中国联通"),
+                                  Palette::Caption, Palette::Face(), 13);
     telecom_->setChecked(true);
     // The line kinds are a group of their own inside their frame.
-    kindFrame_ = new SkinPanel(this, QRect(134, 100, 192, 24), QColor(255, 255, 255),
-                               QColor(226, 226, 226), 0);
+    kindFrame_ =
+        new SkinPanel(this, QRect(134, 100, 192, 24), Palette::Surface, Palette::KindFrame, 0);
     landline_ = new SkinRadioButton(kindFrame_, QRect(2, 5, 80, 16), QStringLiteral("固话充值"),
-                                    kGrey, kYaHei, 13);
+                                    Palette::Caption, Palette::Face(), 13);
     broadband_ = new SkinRadioButton(kindFrame_, QRect(109, 5, 80, 16), QStringLiteral("宽带充值"),
-                                     kGrey, kYaHei, 13);
+                                     Palette::Caption, Palette::Face(), 13);
     landline_->setChecked(true);
 
     AddCaption(QPoint(56, 144), QStringLiteral("充值金额："));

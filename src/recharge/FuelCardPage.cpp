@@ -5,6 +5,7 @@
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPictureButton.h"
@@ -15,8 +16,6 @@ namespace {
 
 const QString kPetroChina = QStringLiteral("中国石油");
 const QString kSinopec = QStringLiteral("中国石化");
-const QColor kGrey(96, 96, 96);
-const QString kYaHei = QStringLiteral("微软雅黑");
 
 const TilePlace kTiles[] = {
     {{135, 109}, "50元", "50"},   {{250, 109}, "100元", "100"},   {{365, 109}, "200元", "200"},
@@ -44,12 +43,14 @@ FuelCardPage::FuelCardPage(ClientContext& context, QWidget* parent, QWidget* foc
     AddCaption(QPoint(56, 30), QStringLiteral("加油卡号："));
     card_ = AddNumberBox(QRect(144, 28, 410, 30), QStringLiteral("支持中国石化/中国石油"));
     card_->setMaxLength(32);
-    petroChina_ = new SkinRadioButton(this, QRect(136, 74, 80, 16), kPetroChina, kGrey, kYaHei, 13);
-    new SkinLabel(this, QRect(211, 70, 110, 24), QStringLiteral("以9开头的卡号"),
-                  QColor(160, 160, 160), kYaHei, 12);
-    sinopec_ = new SkinRadioButton(this, QRect(323, 74, 77, 16), kSinopec, kGrey, kYaHei, 13);
+    petroChina_ = new SkinRadioButton(this, QRect(136, 74, 80, 16), kPetroChina, Palette::Caption,
+                                      Palette::Face(), 13);
+    new SkinLabel(this, QRect(211, 70, 110, 24), QStringLiteral("以9开头的卡号"), Palette::Remark,
+                  Palette::Face(), 12);
+    sinopec_ = new SkinRadioButton(this, QRect(323, 74, 77, 16), kSinopec, Palette::Caption,
+                                   Palette::Face(), 13);
     new SkinLabel(this, QRect(395, 70, 150, 24), QStringLiteral("以100011开头的卡号"),
-                  QColor(160, 160, 160), kYaHei, 12);
+                  Palette::Remark, Palette::Face(), 12);
     petroChina_->setChecked(true);
 
     AddCaption(QPoint(56, 108), QStringLiteral("充值金额："));
@@ -62,8 +63,8 @@ FuelCardPage::FuelCardPage(ClientContext& context, QWidget* parent, QWidget* foc
                 QPoint(133, 280));
 
     LabelStyle notice;
-    notice.colour = QColor(128, 128, 128);
-    notice.fontFamily = kYaHei;
+    notice.colour = Palette::Note;
+    notice.fontFamily = Palette::Face();
     notice.pixelSize = 12;
     notice.wordWrap = true;
     notice.alignment = Qt::AlignLeft | Qt::AlignTop;

@@ -8,6 +8,7 @@
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinMessageBox.h"
 
@@ -44,10 +45,11 @@ GameCardPane::GameCardPane(ClientContext& context, QWidget* parent, const QRect&
         grid_->setColumnWidth(column, 165);
     }
     grid_->setAlternatingRowColors(true);
-    grid_->setStyleSheet(QStringLiteral(
-        "QTableWidget { border: none; gridline-color: #e6ebf1; font-family: \"微软雅黑\";"
-        " font-size: 13px; color: #505050; alternate-background-color: #f7fafd; }"
-        "QTableWidget::item:selected { background: #e3f0ff; color: #0070d6; }"));
+    grid_->setStyleSheet(
+        QStringLiteral("QTableWidget { border: none; gridline-color: #e6ebf1; font-family: \"%1\";"
+                       " font-size: 13px; color: #505050; alternate-background-color: #f7fafd; }"
+                       "QTableWidget::item:selected { background: #e3f0ff; color: #0070d6; }")
+            .arg(Palette::Face()));
 
     const QStringList names = Catalogue();
     for (int i = 0; i < names.size() && i < Rows * Columns; ++i) {

@@ -4,6 +4,7 @@
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPictureButton.h"
@@ -15,8 +16,8 @@ MobileRechargePage::MobileRechargePage(ClientContext& context, QWidget* parent,
     : RechargePage(context, parent, focusHolder), kind_(look.kind) {
     AddCaption(QPoint(56, 30), QStringLiteral("手机号码："));
     number_ = AddNumberBox(QRect(144, 28, 410, 30), look.hint);
-    region_ = new SkinLabel(this, QRect(137, 64, 439, 32), QString(), QColor(255, 128, 0),
-                            QStringLiteral("微软雅黑"), 14);
+    region_ = new SkinLabel(this, QRect(137, 64, 439, 32), QString(), Palette::Price,
+                            Palette::Face(), 14);
     AddCaption(QPoint(56, 108), QStringLiteral("充值面值："));
     tiles_ = new FaceValueTileGroup(this, look.tiles);
     AddPriceRow(look.samplePrice);

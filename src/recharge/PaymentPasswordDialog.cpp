@@ -21,6 +21,7 @@
 #include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/ProgramFiles.h"
 #include "ui/SkinDialogButton.h"
 #include "ui/SkinHost.h"
@@ -77,26 +78,26 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, QWidget* ow
 
     host_ = new SkinHost(this, Background());
     PanelStyle panel;
-    panel.fill = Qt::white;
-    panel.border = QColor(192, 192, 192);
+    panel.fill = Palette::Surface;
+    panel.border = Palette::BoxFrame;
     panel.alpha = 250;
     new SkinPanel(this, QRect(4, 35, 400, 111), panel);
-    new SkinLabel(this, QRect(85, 45, 72, 24), QStringLiteral("支付金额"), QColor(96, 96, 96, 250),
-                  QString(), 15);
-    amount_ = new SkinLabel(this, QRect(153, 45, 130, 24), QString(), QColor(255, 128, 0, 250),
-                            QString(), 15);
+    new SkinLabel(this, QRect(85, 45, 72, 24), QStringLiteral("支付金额"),
+                  Palette::Faded(Palette::Caption, 250), QString(), 15);
+    amount_ = new SkinLabel(this, QRect(153, 45, 130, 24), QString(),
+                            Palette::Faded(Palette::Price, 250), QString(), 15);
     new SkinImage(
         this, QRect(19, 77, 48, 48),
         RenderArtwork(QStringLiteral(":/client/recharge/payment_lock.svg"), QSize(48, 48)));
 
     PanelStyle frame;
-    frame.fill = Qt::white;
-    frame.border = QColor(192, 192, 192);
+    frame.fill = Palette::Surface;
+    frame.border = Palette::BoxFrame;
     new SkinPanel(this, QRect(85, 77, 216, 48), frame);
     EditStyle box;
     box.frame = QColor();  // the frame around it is the box's frame
-    box.hintColour = QColor(192, 192, 192);
-    box.typingColour = QColor(96, 96, 96);
+    box.hintColour = Palette::Hint;
+    box.typingColour = Palette::Caption;
     box.pixelSize = 16;
     box.radius = 0;
     password_ =
@@ -124,7 +125,7 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, QWidget* ow
     }
     // Escape and the close box close it without paying, as the window's own close does.
     DialogButtonStyle closeStyle;
-    closeStyle.cross = QColor(96, 96, 96);  // the band is light at the right
+    closeStyle.cross = Palette::Caption;  // the band is light at the right
     auto* closeBox =
         new SkinDialogButton(QString(), this, closeStyle, SkinDialogButton::Look::CloseBox);
     closeBox->setGeometry(376, 3, 30, 30);

@@ -7,6 +7,7 @@
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMessageBox.h"
@@ -15,9 +16,6 @@
 namespace velmora {
 namespace {
 
-const QColor kCaptionColour(96, 96, 96);
-const QColor kPriceColour(255, 128, 0);
-const QString kFace = QStringLiteral("微软雅黑");
 constexpr QSize kPayButtonSize(143, 43);
 
 }  // namespace
@@ -32,15 +30,16 @@ void RechargePage::MoveFocusToHolder() {
 }
 
 SkinLabel* RechargePage::AddCaption(const QPoint& place, const QString& text) {
-    auto* label = new SkinLabel(this, QRect(place, QSize(80, 24)), text, kCaptionColour, kFace, 14);
+    auto* label = new SkinLabel(this, QRect(place, QSize(80, 24)), text, Palette::Caption,
+                                Palette::Face(), 14);
     label->setAccessibleName(text);
     return label;
 }
 
 HintEdit* RechargePage::AddNumberBox(const QRect& place, const QString& hint) {
     EditStyle style;
-    style.typingColour = Qt::black;
-    style.fontFamily = kFace;
+    style.typingColour = Palette::Plain;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 15;
     auto* box = new HintEdit(this, place, hint, false, style);
     box->setAccessibleName(hint);
@@ -51,7 +50,7 @@ HintEdit* RechargePage::AddNumberBox(const QRect& place, const QString& hint) {
 void RechargePage::AddPriceRow(const QString& samplePrice, const QPoint& caption,
                                const QRect& label, const QPoint& pay) {
     AddCaption(caption, QStringLiteral("充值价格："));
-    price_ = new SkinLabel(this, label, samplePrice, kPriceColour, kFace, 20);
+    price_ = new SkinLabel(this, label, samplePrice, Palette::Price, Palette::Face(), 20);
     price_->setBold(true);
     PictureButtonStyle style =
         ImageButtonStyle(QStringLiteral(":/client/recharge/pay"), kPayButtonSize);

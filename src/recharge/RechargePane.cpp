@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 #include "ui/Artwork.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinNavButton.h"
@@ -34,9 +35,6 @@ const SideEntry kSideEntries[RechargePane::SideButtonCount] = {
     {"游戏充值", ":/client/recharge/side_game.svg"},
 };
 
-const QColor kSelectedColour(0, 136, 255);
-const QColor kPlainColour(96, 96, 96);
-
 }  // namespace
 
 RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect& geometry)
@@ -51,12 +49,12 @@ RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect&
     focusHolder_->setFocusPolicy(Qt::StrongFocus);
     focusHolder_->setAccessibleName(QStringLiteral("综合缴费"));
 
-    sideBar_ = new SkinPanel(this, QRect(1, 1, 156, 477), QColor(236, 236, 236),
-                             QColor(236, 236, 236), 100);
+    sideBar_ =
+        new SkinPanel(this, QRect(1, 1, 156, 477), Palette::SideBand, Palette::SideBand, 100);
     NavButtonStyle side = NavButtonStyle::SideBar();
-    side.colour = kPlainColour;
-    side.selectedColour = kSelectedColour;
-    side.fontFamily = QStringLiteral("微软雅黑");
+    side.colour = Palette::Caption;
+    side.selectedColour = Palette::Accent;
+    side.fontFamily = Palette::Face();
     side.effect = TextEffect::Halo;
     for (int n = 1; n <= SideButtonCount; ++n) {
         // The first button's caption is a size larger than the others', whichever is chosen.

@@ -10,6 +10,7 @@
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
 #include "ui/HintEdit.h"
+#include "ui/Palette.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinComboBox.h"
 #include "ui/SkinHost.h"
@@ -19,9 +20,6 @@
 
 namespace velmora {
 namespace {
-
-const QColor kGrey(96, 96, 96);
-const QString kYaHei = QStringLiteral("微软雅黑");
 
 PictureButtonStyle PageButtonStyle() {
     PictureButtonStyle style =
@@ -72,15 +70,16 @@ TencentRechargePage::TencentRechargePage(ClientContext& context, QWidget* parent
     qq_ = AddNumberBox(QRect(217, 44, 224, 30), QStringLiteral("请输入腾讯QQ号码"));
     nicknameButton_ = new SkinPictureButton(this, QRect(496, 43, 72, 32),
                                             QStringLiteral("查询昵称"), PageButtonStyle());
-    nickname_ =
-        new SkinLabel(this, QRect(211, 75, 162, 32), QString(), QColor(255, 128, 0), kYaHei, 14);
+    nickname_ = new SkinLabel(this, QRect(211, 75, 162, 32), QString(), Palette::Price,
+                              Palette::Face(), 14);
 
-    qCoins_ = new SkinCheckBox(this, QRect(113, 118, 88, 24), QStringLiteral("Q币充值："), kGrey,
-                               kYaHei, 13);
+    qCoins_ = new SkinCheckBox(this, QRect(113, 118, 88, 24), QStringLiteral("Q币充值："),
+                               Palette::Caption, Palette::Face(), 13);
     quantityBox_ = AddNumberBox(QRect(217, 114, 231, 30), QStringLiteral("充值数量"));
-    new SkinLabel(this, QRect(469, 117, 24, 24), QStringLiteral("个"), kGrey, kYaHei, 14);
+    new SkinLabel(this, QRect(469, 117, 24, 24), QStringLiteral("个"), Palette::Caption,
+                  Palette::Face(), 14);
     membership_ = new SkinCheckBox(this, QRect(113, 178, 88, 24), QStringLiteral("业务充值："),
-                                   kGrey, kYaHei, 13);
+                                   Palette::Caption, Palette::Face(), 13);
     QStringList names;
     for (const TencentProduct& product : TencentMemberships()) {
         names << product.name;
@@ -90,12 +89,13 @@ TencentRechargePage::TencentRechargePage(ClientContext& context, QWidget* parent
     products_->setCurrentIndex(0);
     products_->setAccessibleName(QStringLiteral("业务充值"));
     EditStyle plain;
-    plain.typingColour = Qt::black;
+    plain.typingColour = Palette::Plain;
     months_ = new HintEdit(this, QRect(381, 181, 75, 20), QString(), false, plain);
     months_->setValue(QStringLiteral("1"));
     months_->setAccessibleName(QStringLiteral("月数"));
     months_->setMaxLength(4);
-    new SkinLabel(this, QRect(469, 179, 24, 24), QStringLiteral("月"), kGrey, kYaHei, 14);
+    new SkinLabel(this, QRect(469, 179, 24, 24), QStringLiteral("月"), Palette::Caption,
+                  Palette::Face(), 14);
     priceButton_ = new SkinPictureButton(this, QRect(496, 112, 72, 92), QStringLiteral("查询价格"),
                                          PageButtonStyle());
     AddPriceRow(QStringLiteral("--"), QPoint(118, 246), QRect(208, 242, 208, 32), QPoint(208, 298));

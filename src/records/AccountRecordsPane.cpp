@@ -24,6 +24,7 @@
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinComboBox.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -36,10 +37,6 @@
 namespace velmora {
 namespace {
 
-const QColor kWhite(255, 255, 255);
-const QColor kGrey236(236, 236, 236);
-const QColor kFrameBorder(200, 200, 200);
-const QColor kCaption(96, 96, 96);
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The list's colours: black text on white, the selection in the toolkit blue (0, 136, 255) at
@@ -105,13 +102,14 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
     auto* host = new SkinHost(
         this,
         RenderArtworkImage(QStringLiteral(":/client/records/background.svg"), QSize(886, 477)));
-    new SkinPanel(this, QRect(2, 5, 330, 50), kWhite, kGrey236);
-    new SkinPanel(this, QRect(335, 5, 450, 50), kWhite, kGrey236);
-    new SkinLabel(this, QRect(12, 21, 74, 16), QStringLiteral("查询类型："), kCaption);
+    new SkinPanel(this, QRect(2, 5, 330, 50), Palette::Surface, Palette::Rule);
+    new SkinPanel(this, QRect(335, 5, 450, 50), Palette::Surface, Palette::Rule);
+    new SkinLabel(this, QRect(12, 21, 74, 16), QStringLiteral("查询类型："), Palette::Caption);
     kinds_ = new SkinComboBox(this, QRect(86, 15, 115, 30), RecordKinds());
     kinds_->setAccessibleName(QStringLiteral("查询类型"));
 
-    orderFrame_ = new SkinPanel(this, QRect(207, 17, 113, 27), kGrey236, kFrameBorder);
+    orderFrame_ =
+        new SkinPanel(this, QRect(207, 17, 113, 27), Palette::LockedFill, Palette::ChoiceFrame);
     EditStyle edit;
     edit.frame = QColor();
     edit.fill = QColor(Qt::transparent);
@@ -119,17 +117,19 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
     orderNumber_->setMaxLength(32);
     orderNumber_->setAccessibleName(QStringLiteral("订单号"));
 
-    new SkinLabel(this, QRect(341, 21, 74, 16), QStringLiteral("订单时间："), kCaption);
+    new SkinLabel(this, QRect(341, 21, 74, 16), QStringLiteral("订单时间："), Palette::Caption);
     spans_ = new SkinComboBox(this, QRect(415, 15, 100, 30), RecordSpans());
     spans_->setAccessibleName(QStringLiteral("订单时间"));
 
     const QDate today = context.clock.Now().date();
-    startFrame_ = new SkinPanel(this, QRect(536, 16, 97, 27), kGrey236, kFrameBorder);
+    startFrame_ =
+        new SkinPanel(this, QRect(536, 16, 97, 27), Palette::LockedFill, Palette::ChoiceFrame);
     startDate_ = MakeDateBox(this, startFrame_->geometry(), today);
     startDate_->setAccessibleName(QStringLiteral("起始日期"));
     new SkinImage(this, QRect(643, 22, 8, 15),
                   RenderArtwork(QStringLiteral(":/client/records/separator.svg"), QSize(8, 15)));
-    endFrame_ = new SkinPanel(this, QRect(662, 16, 97, 27), kGrey236, kFrameBorder);
+    endFrame_ =
+        new SkinPanel(this, QRect(662, 16, 97, 27), Palette::LockedFill, Palette::ChoiceFrame);
     endDate_ = MakeDateBox(this, endFrame_->geometry(), today);
     endDate_->setAccessibleName(QStringLiteral("结束日期"));
 
@@ -208,9 +208,9 @@ void AccountRecordsPane::SetRecordColumns(const QString& kind) {
 void AccountRecordsPane::SetDateBoxesEnabled(bool enabled) {
     startDate_->setEnabled(enabled);
     endDate_->setEnabled(enabled);
-    const QColor fill = enabled ? kWhite : kGrey236;
-    startFrame_->setColours(fill, kFrameBorder);
-    endFrame_->setColours(fill, kFrameBorder);
+    const QColor fill = enabled ? Palette::Surface : Palette::LockedFill;
+    startFrame_->setColours(fill, Palette::ChoiceFrame);
+    endFrame_->setColours(fill, Palette::ChoiceFrame);
 }
 
 void AccountRecordsPane::OnTimeSpanChanged() {
@@ -220,7 +220,7 @@ void AccountRecordsPane::OnTimeSpanChanged() {
 void AccountRecordsPane::OnRecordKindChanged() {
     if (kinds_->currentText() == OrderNumberKind) {
         orderFrame_->setEnabled(true);
-        orderFrame_->setColours(kWhite, kFrameBorder);
+        orderFrame_->setColours(Palette::Surface, Palette::ChoiceFrame);
         orderNumber_->setEnabled(true);
         SetDateBoxesEnabled(false);
         spans_->setEnabled(false);
@@ -228,7 +228,7 @@ void AccountRecordsPane::OnRecordKindChanged() {
         return;
     }
     orderFrame_->setEnabled(false);
-    orderFrame_->setColours(kGrey236, kFrameBorder);
+    orderFrame_->setColours(Palette::LockedFill, Palette::ChoiceFrame);
     orderNumber_->setEnabled(false);
     SetDateBoxesEnabled(spans_->currentText() == CustomSpan);
     spans_->setEnabled(true);

@@ -4,6 +4,7 @@
 
 #include "records/StatisticsPane.h"
 #include "ui/ColourPicker.h"
+#include "ui/Palette.h"
 #include "ui/SkinDialogButton.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
@@ -24,14 +25,14 @@ PersonalizationDialog::PersonalizationDialog(StatisticsPane& pane, const QString
     setFixedSize(254, 344);
     setModal(true);
     new SkinHost(this);
-    new SkinPanel(this, QRect(0, 0, 254, 344), QColor(255, 255, 255), QColor(255, 255, 255));
+    new SkinPanel(this, QRect(0, 0, 254, 344), Palette::Surface, Palette::Surface);
     const GridColours stored = ReadGridColours(GridColourFile(folder_));
     for (int i = 0; i < GridColourCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const GridColourEntry& entry = GridColourEntries()[index];
         const QString caption = QString::fromUtf8(entry.caption);
-        new SkinLabel(this, QRect(8, kRowTops[index], 80, 24), caption, QColor(96, 96, 96),
-                      QStringLiteral("微软雅黑"), 12);
+        new SkinLabel(this, QRect(8, kRowTops[index], 80, 24), caption, Palette::Caption,
+                      Palette::Face(), 12);
         auto* picker = new ColourPicker(this, QRect(96, kRowTops[index], 128, 24),
                                         ColourFromStored(stored[index]));
         picker->setAccessibleName(caption);
@@ -40,12 +41,12 @@ PersonalizationDialog::PersonalizationDialog(StatisticsPane& pane, const QString
                 [this, key](const QColor& colour) { Preview(key, colour); });
         pickers_[index] = picker;
     }
-    new SkinPanel(this, QRect(12, 174, 230, 1), QColor(220, 220, 220), QColor(220, 220, 220));
+    new SkinPanel(this, QRect(12, 174, 230, 1), Palette::DialogRule, Palette::DialogRule);
 
     DialogButtonStyle plain;
     plain.fill = plain.plainFill;
     plain.fillHot = plain.plainHot;
-    plain.fillPressed = QColor(220, 235, 252);
+    plain.fillPressed = Palette::PressedFill;
     plain.text = plain.plainText;
     defaults_ = new SkinDialogButton(QStringLiteral("默认"), this, plain);
     defaults_->setGeometry(24, 263, 88, 32);

@@ -15,12 +15,13 @@
 #include <cmath>
 #include <memory>
 
+#include "ui/Palette.h"
+
 namespace velmora {
 namespace {
 
 const QString kRechargeKind = QStringLiteral("缴费充值记录");
 const QString kQueryKind = QStringLiteral("综合查询记录");
-const QString kFace = QStringLiteral("微软雅黑");
 const QString kColon = QStringLiteral("：");
 
 // Sizes of one paper, in tenths of a millimetre.
@@ -45,7 +46,7 @@ PaperLook LookOf(ReceiptPaper paper) {
 }
 
 QFont FaceOf(int pixelSize, bool bold = false) {
-    QFont font(kFace);
+    QFont font(Palette::Face());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

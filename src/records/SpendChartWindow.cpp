@@ -21,6 +21,7 @@
 #include "shell/ClientContext.h"
 #include "shell/Clock.h"
 #include "shell/ScriptOperation.h"
+#include "ui/Palette.h"
 
 namespace velmora {
 namespace {
@@ -45,7 +46,7 @@ SpendChartWindow::SpendChartWindow(ClientContext& context, QWidget* parent)
     progress_->hide();
     dayFigures_ = new QLabel(this);
     dayFigures_->setText(QStringLiteral("将鼠标移到柱上查看当天的数字"));
-    dayFigures_->setStyleSheet(QStringLiteral("color: #606060;"));
+    dayFigures_->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::Caption.name()));
     view_ = new QChartView(this);
     view_->setRenderHint(QPainter::Antialiasing);
     view_->hide();
@@ -117,11 +118,11 @@ void SpendChartWindow::ShowMonth() {
     auto* chart = new QChart;
     recharges_ = new QBarSet(QStringLiteral("充值支出"));
     queries_ = new QBarSet(QStringLiteral("查询支出"));
-    recharges_->setColor(QColor(0, 136, 255));
-    queries_->setColor(QColor(255, 140, 0));
+    recharges_->setColor(Palette::ChartRecharges);
+    queries_->setColor(Palette::ChartQueries);
     signIns_ = new QLineSeries;
     signIns_->setName(QStringLiteral("签到收入"));
-    signIns_->setColor(QColor(40, 170, 60));
+    signIns_->setColor(Palette::ChartSignIns);
     signIns_->setPointsVisible(true);
     QStringList labels;
     double top = 0;

@@ -24,6 +24,7 @@
 #include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/ProgramFiles.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -36,11 +37,6 @@
 namespace velmora {
 namespace {
 
-const QString kYaHei = QStringLiteral("微软雅黑");
-const QColor kCaption(96, 96, 96);
-const QColor kLinkBlue(0, 136, 255);
-const QColor kIncome(255, 106, 40);
-const QColor kCount(74, 144, 226);
 const QString kNoRecordsWord = QStringLiteral("无记录");
 constexpr int kMoodLimit = 100;  // GBK bytes
 
@@ -66,14 +62,14 @@ std::optional<int> WholeNumber(const std::string& text) {
 SkinPictureButton* PlateButton(QWidget* parent, const QRect& place, const QString& caption,
                                const QString& plate) {
     PictureButtonStyle style = SinglePictureButtonStyle(plate, place.size(), 13);
-    style.captionColour = QColor(255, 255, 255, 200);
+    style.captionColour = Palette::Faded(Palette::OnAccent, 200);
     return new SkinPictureButton(parent, place, caption, style);
 }
 
 SkinLabel* ValueLabel(QWidget* parent, const QPoint& at, const QColor& colour) {
     LabelStyle style;
     style.colour = colour;
-    style.fontFamily = kYaHei;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 18;
     style.bold = true;
     return new SkinLabel(parent, QRect(at, QSize(120, 24)), QString(), style);
@@ -94,22 +90,24 @@ StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QR
     : Pane(context, parent, geometry),
       programFolder_(ProgramSettingsFolder(QStringLiteral("configure"))),
       defaultsFolder_(QFileInfo(ProgramFile(QStringLiteral("configure"))).path()) {
-    auto* host = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/records/background.svg"),
-                                                       QSize(886, 477)));
-    new SkinImage(this, QRect(6, 5, 871, 176),
-                  RenderArtwork(QStringLiteral(":/client/records/statistics_header.svg"),
-                                QSize(871, 176)));
+    auto* host = new SkinHost(
+        this,
+        RenderArtworkImage(QStringLiteral(":/client/records/background.svg"), QSize(886, 477)));
+    new SkinImage(
+        this, QRect(6, 5, 871, 176),
+        RenderArtwork(QStringLiteral(":/client/records/statistics_header.svg"), QSize(871, 176)));
     avatar_ = new SkinImage(this, QRect(21, 7, 80, 79));
     avatar_->setFit(SkinImage::Fit::Stretch);
 
     LabelStyle name;
-    name.fontFamily = kYaHei;
+    name.fontFamily = Palette::Face();
     name.pixelSize = 16;
     name.bold = true;
     userName_ = new SkinLabel(this, QRect(126, 18, 200, 24), QString(), name);
     new SkinImage(this, QRect(125, 48, 24, 24),
                   RenderArtwork(QStringLiteral(":/client/records/small_icon.svg"), QSize(24, 24)));
-    greeting_ = new SkinLabel(this, QRect(156, 50, 400, 20), QString(), kCaption, kYaHei, 12);
+    greeting_ = new SkinLabel(this, QRect(156, 50, 400, 20), QString(), Palette::Caption,
+                              Palette::Face(), 12);
 
     autoSignIn_ = PlateButton(this, QRect(340, 32, 115, 30), QStringLiteral("自动签到设置"),
                               QStringLiteral(":/client/records/plate_orange.svg"));
@@ -123,26 +121,27 @@ StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QR
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto part = [line, layout](const QString& text, const QColor& colour) {
-        auto* label = new SkinLabel(line, QRect(0, 0, 10, 22), text, colour, kYaHei, 12);
+        auto* label = new SkinLabel(line, QRect(0, 0, 10, 22), text, colour, Palette::Face(), 12);
         layout->addWidget(label);
         return label;
     };
-    part(QStringLiteral("您的账户注册于 "), kCaption);
-    registration_ = part(QString(), kIncome);
-    part(QStringLiteral("已使用综合缴费的相关服务"), kCaption);
-    days_ = part(QString(), kIncome);
-    part(QStringLiteral("天"), kCaption);
+    part(QStringLiteral("您的账户注册于 "), Palette::Caption);
+    registration_ = part(QString(), Palette::Figure);
+    part(QStringLiteral("已使用综合缴费的相关服务"), Palette::Caption);
+    days_ = part(QString(), Palette::Figure);
+    part(QStringLiteral("天"), Palette::Caption);
     layout->addStretch(1);
 
-    mood_ = new SkinLabel(this, QRect(88, 135, 469, 16), QString(), kCaption, kYaHei, 12);
+    mood_ = new SkinLabel(this, QRect(88, 135, 469, 16), QString(), Palette::Caption,
+                          Palette::Face(), 12);
     moodLink_ = new SkinLinkLabel(this, QRect(84, 154, 56, 24), QStringLiteral("设置心情"),
-                                  kLinkBlue, kLinkBlue, kYaHei, 12);
+                                  Palette::Accent, Palette::Accent, Palette::Face(), 12);
 
-    total_ = ValueLabel(this, QPoint(584, 61), kIncome);
-    count_ = ValueLabel(this, QPoint(759, 61), kCount);
-    bestAmount_ = ValueLabel(this, QPoint(627, 145), kIncome);
-    bestDay_ = ValueLabel(this, QPoint(741, 145), kIncome);
-    bestDay_->setFontFace(kYaHei, 14);
+    total_ = ValueLabel(this, QPoint(584, 61), Palette::Figure);
+    count_ = ValueLabel(this, QPoint(759, 61), Palette::Count);
+    bestAmount_ = ValueLabel(this, QPoint(627, 145), Palette::Figure);
+    bestDay_ = ValueLabel(this, QPoint(741, 145), Palette::Figure);
+    bestDay_->setFontFace(Palette::Face(), 14);
 
     table_ = new QTableWidget(RecordRows + 1, Columns, this);
     table_->setGeometry(14, 195, 856, 274);
@@ -161,12 +160,12 @@ StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QR
     for (int row = 0; row <= RecordRows; ++row) {
         table_->setRowHeight(row, row == 0 ? 34 : 34);
         for (int column = 0; column < Columns; ++column) {
-            auto* item = new QTableWidgetItem(
-                row == 0 ? QString::fromUtf8(kColumns[column].title) : QString());
+            auto* item = new QTableWidgetItem(row == 0 ? QString::fromUtf8(kColumns[column].title)
+                                                       : QString());
             item->setTextAlignment(Qt::AlignCenter);
             item->setFlags(Qt::ItemIsEnabled);
             if (row == 0) {
-                QFont font(kYaHei);
+                QFont font(Palette::Face());
                 font.setPixelSize(13);
                 item->setFont(font);
             }
@@ -178,13 +177,12 @@ StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QR
     }
     // Clicks (and keys) never leave a cell marked; the right button does nothing at all.
     table_->viewport()->installEventFilter(this);
-    connect(table_, &QTableWidget::currentCellChanged, this,
-            [this] { table_->clearSelection(); });
+    connect(table_, &QTableWidget::currentCellChanged, this, [this] { table_->clearSelection(); });
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { OpenPersonalization(); });
 
-    noRecords_ = new SkinImage(this, QRect(360, 304, 117, 70),
-                               RenderArtwork(QStringLiteral(":/client/records/no_records.svg"),
-                                             QSize(117, 70)));
+    noRecords_ = new SkinImage(
+        this, QRect(360, 304, 117, 70),
+        RenderArtwork(QStringLiteral(":/client/records/no_records.svg"), QSize(117, 70)));
     noRecords_->raise();
 
     host->onClick([this](SkinControl& control) { OnClick(control); });
@@ -442,7 +440,8 @@ void StatisticsPane::ApplyAccountState() {
     registration_->setText(account.RegistrationDate);
     days_->setText(
         QString::number(DaysOfUse(account.RegistrationDate, context().clock.Now().date())));
-    greeting_->setText(QStringLiteral("亲爱的") + account.RealName + QStringLiteral("欢迎您回来.."));
+    greeting_->setText(QStringLiteral("亲爱的") + account.RealName +
+                       QStringLiteral("欢迎您回来.."));
     userName_->setText(account.UserName);
 }
 

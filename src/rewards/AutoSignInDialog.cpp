@@ -9,6 +9,7 @@
 #include "shell/ScriptOperation.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMessageBox.h"
@@ -17,8 +18,6 @@
 namespace velmora {
 namespace {
 
-const QColor kGrey(96, 96, 96);
-const QString kYaHei = QStringLiteral("微软雅黑");
 constexpr QSize kModeButtonSize(80, 40);
 
 // Mode changes are taken from 10:00 to 21:59.
@@ -31,7 +30,7 @@ bool WithinOpeningHours(int hour) {
 AutoSignInDialog::AutoSignInDialog(ClientContext& context, QWidget* owner)
     : FramelessWindow(owner, QStringLiteral("自动签到设置"), QSize(296, 184),
                       {QStringLiteral(":/client/rewards/autosignin_background.svg"),
-                       QRect(0, 0, 296, 184), Qt::white, false, QColor()}),
+                       QRect(0, 0, 296, 184), Palette::Surface, false, QColor()}),
       context_(context),
       chosen_(
           RenderArtworkImage(QStringLiteral(":/client/rewards/mode_chosen.svg"), kModeButtonSize)),
@@ -43,7 +42,8 @@ AutoSignInDialog::AutoSignInDialog(ClientContext& context, QWidget* owner)
 
 void AutoSignInDialog::ShowSignInMode() {
     const AccountState& account = context_.account;
-    userName_ = new SkinLabel(this, QRect(10, 4, 200, 20), account.UserName, Qt::white, kYaHei, 15);
+    userName_ = new SkinLabel(this, QRect(10, 4, 200, 20), account.UserName, Palette::OnAccent,
+                              Palette::Face(), 15);
     close_ = new SkinPictureButton(
         this, QRect(270, 7, 18, 18), QString(),
         ImageButtonStyle(QStringLiteral(":/client/rewards/close_white"), QSize(18, 18)));
@@ -54,24 +54,26 @@ void AutoSignInDialog::ShowSignInMode() {
     icon->setGeometry(16, 40, 18, 18);
     icon->setPixmap(
         RenderArtwork(QStringLiteral(":/client/rewards/autosignin_icon.svg"), QSize(18, 18)));
-    status_ = new SkinLabel(this, QRect(37, 41, 200, 20), QString(), Qt::white, QString(), 13);
+    status_ =
+        new SkinLabel(this, QRect(37, 41, 200, 20), QString(), Palette::OnAccent, QString(), 13);
 
     PictureButtonStyle mode;
     mode.mode = ImageMode::Stretch;
     mode.borders = {};
-    mode.captionColour = kGrey;
-    mode.fontFamily = kYaHei;
+    mode.captionColour = Palette::Caption;
+    mode.fontFamily = Palette::Face();
     mode.pixelSize = 14;
     mode.effect = TextEffect::None;
     auto_ = new SkinPictureButton(this, QRect(100, 80, 80, 40), QStringLiteral("自动"), mode);
     manual_ = new SkinPictureButton(this, QRect(200, 80, 80, 40), QStringLiteral("手动"), mode);
 
-    new SkinLabel(this, QRect(15, 127, 60, 20), QStringLiteral("签到设置"), kGrey, kYaHei, 12);
+    new SkinLabel(this, QRect(15, 127, 60, 20), QStringLiteral("签到设置"), Palette::Caption,
+                  Palette::Face(), 12);
     new SkinLabel(this, QRect(100, 127, 300, 20), QStringLiteral("该功能可用时间为10:00至22:00"),
-                  kGrey, kYaHei, 12);
+                  Palette::Caption, Palette::Face(), 12);
     new SkinLabel(this, QRect(23, 160, 300, 20),
                   QStringLiteral("自动签到设置后可每日定时自动领取签到收入"),
-                  QColor(96, 96, 96, 150));
+                  Palette::Faded(Palette::Caption, 150));
 
     SetModeLooks(false);
     if (account.LevelName == Level::Personal) {

@@ -3,6 +3,7 @@
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPictureButton.h"
@@ -12,14 +13,14 @@ namespace velmora {
 CustomerServiceWindow::CustomerServiceWindow(ClientContext& context, QWidget* owner)
     : FramelessWindow(owner, QStringLiteral("我的任务"), QSize(511, 180),
                       {QStringLiteral(":/client/rewards/service_background.svg"),
-                       QRect(4, 5, 502, 170), Qt::white, false, QColor(185, 200, 216)}),
+                       QRect(4, 5, 502, 170), Palette::Surface, false, Palette::WindowFrame}),
       context_(context) {
     const AccountState& account = context_.account;
-    name_ = new SkinLabel(this, QRect(28, 123, 72, 16), account.ServiceManagerName,
-                          QColor(51, 51, 51), QStringLiteral("微软雅黑"), 12);
+    name_ = new SkinLabel(this, QRect(28, 123, 72, 16), account.ServiceManagerName, Palette::Name,
+                          Palette::Face(), 12);
     name_->setAlignment(Qt::AlignCenter);
-    qq_ = new SkinLabel(this, QRect(250, 78, 130, 16), account.ServiceManagerQq,
-                        QColor(0, 136, 255), QStringLiteral("微软雅黑"), 14);
+    qq_ = new SkinLabel(this, QRect(250, 78, 130, 16), account.ServiceManagerQq, Palette::Accent,
+                        Palette::Face(), 14);
     qq_->setBold(true);
     copy_ = new SkinPictureButton(
         this, QRect(378, 112, 104, 37), QString(),

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "ui/Palette.h"
+
 namespace velmora {
 
 class SkinHost;
@@ -19,7 +21,7 @@ public:
     struct Picture {
         QString resource;
         QRect place;
-        QColor fill = Qt::white;
+        QColor fill = Palette::Surface;
         bool extendEdges = false;
         QColor frame;
     };

@@ -2,13 +2,14 @@
 
 #include <QPainter>
 
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
 
 ProgressCanvas::ProgressCanvas(QWidget* parent, const QRect& geometry) : QWidget(parent) {
     setGeometry(geometry);
-    setFont(SkinFont(QStringLiteral("宋体"), 12));
+    setFont(SkinFont(Palette::SerifFace(), 12));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

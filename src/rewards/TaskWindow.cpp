@@ -8,6 +8,7 @@
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
@@ -17,9 +18,6 @@
 namespace velmora {
 namespace {
 
-const QColor kGrey(96, 96, 96);
-const QColor kOrange(255, 128, 0);
-const QColor kDone(46, 184, 114);
 const QString kTaskTarget = QStringLiteral("999");
 
 QLabel* MakePicture(QWidget* parent, const QRect& geometry, const char* resource) {
@@ -33,9 +31,9 @@ QLabel* MakePicture(QWidget* parent, const QRect& geometry, const char* resource
 // The code labels use a face whose Latin letters are exactly half a Chinese character wide, so
 // that the width estimated for a code holds it.
 QFont CodeFont() {
-    QFont font = SkinFont(QStringLiteral("宋体"), TaskWindow::CodeFontSize * 4 / 3);
+    QFont font = SkinFont(Palette::SerifFace(), TaskWindow::CodeFontSize * 4 / 3);
     font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Mono"),
-                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("宋体")});
+                      QStringLiteral("Noto Sans Mono CJK SC"), Palette::SerifFace()});
     return font;
 }
 
@@ -44,7 +42,7 @@ QFont CodeFont() {
 TaskWindow::TaskWindow(ClientContext& context, QWidget* owner)
     : FramelessWindow(owner, QStringLiteral("我的任务"), QSize(759, 463),
                       {QStringLiteral(":/client/rewards/task_background.svg"),
-                       QRect(3, 0, 755, 464), Qt::white, true, QColor(185, 200, 216)}),
+                       QRect(3, 0, 755, 464), Palette::Surface, true, Palette::WindowFrame}),
       context_(context) {
     close_ = new SkinPictureButton(
         this, QRect(722, 10, 24, 24), QString(),
@@ -54,7 +52,7 @@ TaskWindow::TaskWindow(ClientContext& context, QWidget* owner)
     avatar_->setFit(SkinImage::Fit::Stretch);
 
     auto* task1 = MakePicture(this, QRect(257, 46, 473, 109), "task1_panel");
-    done1_ = new SkinLabel(task1, QRect(129, 58, 51, 16), QStringLiteral("已完成"), kDone);
+    done1_ = new SkinLabel(task1, QRect(129, 58, 51, 16), QStringLiteral("已完成"), Palette::Done);
     progress1_ = MakePicture(task1, QRect(128, 60, 39, 13), "task_progress");
     state1_ = MakePicture(task1, QRect(380, 65, 75, 33), "task_todo");
     const PictureButtonStyle copy =
@@ -65,7 +63,8 @@ TaskWindow::TaskWindow(ClientContext& context, QWidget* owner)
         auto* code = new QLabel(task1);
         code->setGeometry(codeLefts[i], 78, 90, 16);
         code->setFont(CodeFont());
-        code->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0); background: transparent;"));
+        code->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(Palette::Price.name()));
         code->setTextInteractionFlags(Qt::TextSelectableByMouse);
         codes_[i] = code;
         auto* button =
@@ -75,10 +74,10 @@ TaskWindow::TaskWindow(ClientContext& context, QWidget* owner)
     }
 
     auto* task2 = MakePicture(this, QRect(256, 167, 474, 110), "task2_panel");
-    done2_ = new SkinLabel(task2, QRect(127, 58, 40, 16), QStringLiteral("已完成"), kDone);
+    done2_ = new SkinLabel(task2, QRect(127, 58, 40, 16), QStringLiteral("已完成"), Palette::Done);
     progress2_ = new ProgressCanvas(task2, QRect(127, 60, 80, 14));
-    reward2_ =
-        new SkinLabel(task2, QRect(127, 78, 134, 16), QStringLiteral("4000元升级费用"), kOrange);
+    reward2_ = new SkinLabel(task2, QRect(127, 78, 134, 16), QStringLiteral("4000元升级费用"),
+                             Palette::Price);
     running2_ = MakePicture(task2, QRect(380, 66, 79, 33), "task_running");
     state2_ = MakePicture(task2, QRect(380, 66, 75, 33), "task_todo");
 
@@ -113,8 +112,8 @@ void TaskWindow::ShowTasks() {
     // Task 2 counts the recharges of "企业旗舰版" accounts.
     progress2_->clear();
     if (account.LevelName != Level::EnterpriseFlagship) {
-        progress2_->write(QStringLiteral("0"), kOrange);
-        progress2_->write(QStringLiteral(" / ") + kTaskTarget, kGrey);
+        progress2_->write(QStringLiteral("0"), Palette::Price);
+        progress2_->write(QStringLiteral(" / ") + kTaskTarget, Palette::Caption);
         state2_->show();
         done2_->hide();
         running2_->hide();
@@ -123,8 +122,8 @@ void TaskWindow::ShowTasks() {
         running2_->hide();
         state2_->hide();
     } else {
-        progress2_->write(account.TaskProgress, kOrange);
-        progress2_->write(QStringLiteral(" / ") + kTaskTarget, kGrey);
+        progress2_->write(account.TaskProgress, Palette::Price);
+        progress2_->write(QStringLiteral(" / ") + kTaskTarget, Palette::Caption);
         running2_->show();
         done2_->hide();
         state2_->hide();

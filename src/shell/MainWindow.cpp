@@ -15,6 +15,7 @@
 #include "ui/Artwork.h"
 #include "ui/InputHold.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinNavButton.h"
 #include "ui/SkinStyle.h"
@@ -50,7 +51,7 @@ MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(cont
                                          QString::fromUtf8(entry.caption), style);
         button->setIcon(RenderArtwork(QString::fromUtf8(entry.icon), QSize(40, 40)));
         button->setIconLayout(2);
-        button->setTextColour(Qt::white);
+        button->setTextColour(Palette::OnAccent);
         buttons_[static_cast<std::size_t>(n - 1)] = button;
     }
     SetSelectedButton(1);

@@ -14,6 +14,7 @@
 #include "shell/Prompter.h"
 #include "tools/ToolBrowser.h"
 #include "tools/ToolPageTable.h"
+#include "ui/Palette.h"
 #include "ui/SkinMessageBox.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ constexpr int kIconSide = 44;
 // A tile for a tool: a rounded square in one of a few calm colours, with the name's first
 // character (or its leading Latin letters, as in "IP" or "MD5").
 QIcon ToolIcon(const QString& name, int index) {
-    static const QColor palette[] = {{64, 150, 245}, {255, 128, 40}, {46, 184, 120},
+    static const QColor palette[] = {{64, 150, 245},  {255, 128, 40}, {46, 184, 120},
                                      {150, 100, 230}, {235, 84, 100}, {0, 170, 190}};
     QString mark;
     for (const QChar c : name) {
@@ -44,11 +45,11 @@ QIcon ToolIcon(const QString& name, int index) {
     QPainterPath tile;
     tile.addRoundedRect(QRectF(1, 1, kIconSide - 2, kIconSide - 2), 9, 9);
     painter.fillPath(tile, palette[index % std::size(palette)]);
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font(Palette::Face());
     font.setPixelSize(mark.size() > 2 ? 14 : mark.size() == 2 ? 17 : 21);
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(Palette::OnAccent);
     painter.drawText(QRect(0, 0, kIconSide, kIconSide), Qt::AlignCenter, mark);
     return QIcon(pixmap);
 }
@@ -62,7 +63,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonDblClick) {
-            QMetaObject::invokeMethod(this, [this] { open_(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { open_(); }, Qt::QueuedConnection);
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -133,8 +135,8 @@ void ToolsPane::OpenTool() {
         return;
     }
     if (account.LevelName == Level::Personal) {
-        prompter.SkinMessage(QStringLiteral("您没有使用该功能的权限"), MessageButtons::Ok, QString(),
-                             MessageIcon::Success);
+        prompter.SkinMessage(QStringLiteral("您没有使用该功能的权限"), MessageButtons::Ok,
+                             QString(), MessageIcon::Success);
         return;
     }
     const QString name = chosen.front()->text();

@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QPainter>
 
+#include "ui/Palette.h"
+
 namespace velmora {
 
 ColourPicker::ColourPicker(QWidget* parent, const QRect& geometry, const QColor& colour)
@@ -32,23 +34,21 @@ void ColourPicker::Choose() {
 void ColourPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect frame = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(hasFocus() ? QColor(0, 136, 255) : QColor(192, 192, 192));
-    painter.setBrush(underMouse() ? QColor(245, 249, 255) : QColor(255, 255, 255));
+    painter.setPen(hasFocus() ? Palette::Accent : Palette::BoxFrame);
+    painter.setBrush(underMouse() ? Palette::PickerHover : Palette::Surface);
     painter.drawRect(frame);
     const QRect swatch(3, 3, height() - 6 + 14, height() - 6);
-    painter.setPen(QColor(128, 128, 128));
+    painter.setPen(Palette::SwatchFrame);
     painter.setBrush(colour_);
     painter.drawRect(swatch.adjusted(0, 0, -1, -1));
-    painter.setPen(isEnabled() ? QColor(80, 80, 80) : QColor(160, 160, 160));
+    painter.setPen(isEnabled() ? Palette::PickerText : Palette::DisabledCaption);
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
     const QRect text = rect().adjusted(swatch.right() + 5, 0, -3, 0);
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("%1,%2,%3")
-                         .arg(colour_.red())
-                         .arg(colour_.green())
-                         .arg(colour_.blue()));
+    painter.drawText(
+        text, Qt::AlignVCenter | Qt::AlignLeft,
+        QStringLiteral("%1,%2,%3").arg(colour_.red()).arg(colour_.green()).arg(colour_.blue()));
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ui/EditContextMenu.h"
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
@@ -134,7 +135,7 @@ void HintEdit::paintEvent(QPaintEvent* event) {
         p.setPen(frame.isValid() ? QPen(frame, 1.0) : QPen(Qt::NoPen));
         QColor fill = style_.fill;
         if (!isEnabled()) {
-            fill = QColor(236, 236, 236);
+            fill = Palette::LockedFill;
         }
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style_.radius,

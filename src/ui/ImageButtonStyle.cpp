@@ -1,6 +1,7 @@
 #include "ui/ImageButtonStyle.h"
 
 #include "ui/Artwork.h"
+#include "ui/Palette.h"
 
 namespace velmora {
 
@@ -23,8 +24,8 @@ PictureButtonStyle SinglePictureButtonStyle(const QString& resource, const QSize
     style.pressed = style.normal;
     style.mode = ImageMode::Stretch;
     style.borders = {};
-    style.captionColour = Qt::white;
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.captionColour = Palette::OnAccent;
+    style.fontFamily = Palette::Face();
     style.pixelSize = pixelSize;
     style.effect = TextEffect::None;
     return style;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ui/KeyboardFocus.h"
+#include "ui/Palette.h"
 
 namespace velmora {
 
@@ -21,7 +22,7 @@ protected:
         Button::paintEvent(event);
         if (this->hasFocus()) {
             QPainter painter(this);
-            DrawFocusRing(painter, this->rect(), QColor(0, 136, 255));
+            DrawFocusRing(painter, this->rect(), Palette::Accent);
         }
     }
     void keyPressEvent(QKeyEvent* event) override {

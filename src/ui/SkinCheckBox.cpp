@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "ui/Palette.h"
 #include "ui/RingButton.h"
 #include "ui/SkinFont.h"
 
@@ -39,8 +40,8 @@ void SkinCheckBox::setTextColour(const QColor& colour) {
     SkinControl::setTextColour(colour);
     QPalette palette = box_->palette();
     palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Highlight, QColor(0, 136, 255));
-    palette.setColor(QPalette::Text, QColor(0, 136, 255));  // the tick
+    palette.setColor(QPalette::Highlight, Palette::Accent);
+    palette.setColor(QPalette::Text, Palette::Accent);  // the tick
     box_->setPalette(palette);
 }
 

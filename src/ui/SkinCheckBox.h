@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Palette.h"
 #include "ui/SkinControl.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@ class SkinCheckBox : public SkinControl {
 
 public:
     SkinCheckBox(QWidget* parent, const QRect& geometry, const QString& caption,
-                 const QColor& colour = QColor(96, 96, 96), const QString& fontName = QString(),
+                 const QColor& colour = Palette::Caption, const QString& fontName = QString(),
                  int size = 12);
 
     bool isChecked() const;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
@@ -13,7 +14,7 @@ SkinComboBox::SkinComboBox(QWidget* parent, const QRect& geometry, const QString
     box_->setFont(SkinFont(fontName, size));
     box_->addItems(entries);
     setFocusProxy(box_);
-    setTextColour(QColor(96, 96, 96));
+    setTextColour(Palette::Caption);
     connect(box_, &QComboBox::currentIndexChanged, this, &SkinComboBox::currentIndexChanged);
     connect(box_, &QComboBox::activated, this, [this](int index) {
         emit chosen(index);
@@ -58,7 +59,7 @@ void SkinComboBox::setTextColour(const QColor& colour) {
     QPalette palette = box_->palette();
     palette.setColor(QPalette::ButtonText, colour);
     palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::Highlight, QColor(0, 136, 255));
+    palette.setColor(QPalette::Highlight, Palette::Accent);
     box_->setPalette(palette);
 }
 

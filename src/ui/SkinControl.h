@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/Palette.h"
+
 namespace velmora {
 
 // Base of every skin control: a widget placed at fixed pixels on its pane, shown from the start,
@@ -77,9 +79,9 @@ protected:
 private:
     int identity_;
     QString text_;
-    QColor textColour_{96, 96, 96};
+    QColor textColour_ = Palette::Caption;
     QPixmap icon_;
-    QColor focusRing_{0, 136, 255};
+    QColor focusRing_ = Palette::Accent;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     bool spacePressed_ = false;
     bool takesFocusBack_ = false;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
@@ -35,13 +36,13 @@ QSize SkinDialogButton::sizeHint() const {
 void SkinDialogButton::paintCloseBox(QPainter& p) {
     if (underMouse() || isDown()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(isDown() ? QColor(200, 40, 40) : QColor(232, 17, 35));
+        p.setBrush(isDown() ? Palette::ClosePressed : Palette::CloseHot);
         p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 3, 3);
     }
     const QPointF c = QRectF(rect()).center();
     const qreal arm = 5.0;
     const bool plate = underMouse() || isDown();
-    p.setPen(QPen(plate ? QColor(Qt::white) : style_.cross, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(plate ? Palette::OnAccent : style_.cross, 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
     p.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
 }
@@ -69,16 +70,16 @@ void SkinDialogButton::paintEvent(QPaintEvent*) {
         text = style_.plainText;
     }
     if (!isEnabled()) {
-        fill = QColor(236, 236, 236);
-        border = QColor(210, 210, 210);
-        text = QColor(160, 160, 160);
+        fill = Palette::LockedFill;
+        border = Palette::DisabledFrame;
+        text = Palette::DisabledCaption;
     }
     p.setPen(QPen(border, 1.0));
     p.setBrush(fill);
     p.drawRoundedRect(box, 3, 3);
     if (hasFocus()) {
         // The keyboard focus: a light inner ring.
-        p.setPen(QPen(QColor(255, 255, 255, 150), 1.0));
+        p.setPen(QPen(Palette::Faded(Palette::Surface, 150), 1.0));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 2, 2);
     }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinText.h"
 
@@ -43,7 +44,7 @@ void SkinLinkLabel::paintEvent(QPaintEvent*) {
     font.setUnderline(hover);
     QColor colour = hover && style_.hoverColour.isValid() ? style_.hoverColour : style_.colour;
     if (!isEnabled()) {
-        colour = QColor(170, 170, 170);
+        colour = Palette::DisabledText;
     }
     DrawSkinText(p, rect(), static_cast<int>(alignment_), text(), font, colour);
 }

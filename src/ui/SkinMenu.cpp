@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/Palette.h"
 #include "ui/SkinFont.h"
 
 namespace velmora {
@@ -112,7 +113,7 @@ bool SkinMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SkinMenu::paintDefaultBackground(QPainter& p, int width, int height) const {
-    p.fillRect(0, 0, width, height, Qt::white);
+    p.fillRect(0, 0, width, height, Palette::Surface);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plate(4.5, 4.5, width - 9.0, height - 9.0);
     p.setPen(QPen(style_.plateBorder, 1.0));

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/Accessibility.h"
+#include "ui/Palette.h"
 #include "ui/SkinDialogButton.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinImage.h"
@@ -256,7 +257,7 @@ void SkinMessageBox::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, 0, width(), TitleHeight), style_.titleBand);
     const QRect band(0, height() - ButtonBandHeight, width(), ButtonBandHeight);
     p.fillRect(band, style_.buttonBand);
-    p.setPen(QColor(228, 232, 238));
+    p.setPen(Palette::BandLine);
     p.drawLine(band.topLeft(), band.topRight());
     p.setPen(style_.titleText);
     p.setFont(SkinFont(style_.fontFamily, style_.pixelSize, true));

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include "ui/Palette.h"
 #include "ui/RingButton.h"
 #include "ui/SkinFont.h"
 
@@ -59,8 +60,8 @@ void SkinRadioButton::setTextColour(const QColor& colour) {
     SkinControl::setTextColour(colour);
     QPalette palette = button_->palette();
     palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Highlight, QColor(0, 136, 255));
-    palette.setColor(QPalette::Text, QColor(0, 136, 255));  // the dot
+    palette.setColor(QPalette::Highlight, Palette::Accent);
+    palette.setColor(QPalette::Text, Palette::Accent);  // the dot
     button_->setPalette(palette);
 }
 

@@ -11,8 +11,8 @@ PictureButtonStyle PictureButtonStyle::Sidebar(const ButtonStateImages& images) 
     style.pressed = images.pressed;
     style.mode = ImageMode::NineSlice;
     style.borders = ButtonImageBorders;
-    style.captionColour = QColor(96, 96, 96);
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.captionColour = Palette::Caption;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 15;
     style.effect = TextEffect::Halo;
     style.iconLayout = IconLayout::SideBySide;
@@ -26,8 +26,8 @@ PictureButtonStyle PictureButtonStyle::Primary() {
     style.pressed = DrawButtonArt(ButtonArt::PrimaryPressed);
     style.mode = ImageMode::NineSlice;
     style.borders = ButtonImageBorders;
-    style.captionColour = QColor(255, 255, 255);
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.captionColour = Palette::OnAccent;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 13;
     style.effect = TextEffect::None;
     return style;
@@ -35,33 +35,33 @@ PictureButtonStyle PictureButtonStyle::Primary() {
 
 NavButtonStyle NavButtonStyle::TopBar() {
     NavButtonStyle style;
-    style.colour = QColor(255, 255, 255);
-    style.selectedColour = QColor(255, 255, 255);
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.colour = Palette::OnAccent;
+    style.selectedColour = Palette::OnAccent;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 13;
     style.effect = TextEffect::Halo;
     style.iconLayout = IconLayout::Stacked;
-    style.hoverPlate = QColor(255, 255, 255, 30);
-    style.selectedPlate = QColor(255, 255, 255, 52);
-    style.plateBorder = QColor(255, 255, 255, 90);
+    style.hoverPlate = Palette::Faded(Palette::OnAccent, 30);
+    style.selectedPlate = Palette::Faded(Palette::OnAccent, 52);
+    style.plateBorder = Palette::Faded(Palette::OnAccent, 90);
     style.plateRadius = 10;
     // The accent blue would vanish on the dark band.
-    style.focusRing = QColor(255, 255, 255);
+    style.focusRing = Palette::OnAccent;
     return style;
 }
 
 NavButtonStyle NavButtonStyle::SideBar() {
     NavButtonStyle style;
-    style.colour = QColor(96, 96, 96);
-    style.selectedColour = QColor(0, 136, 255);
-    style.fontFamily = QStringLiteral("微软雅黑");
+    style.colour = Palette::Caption;
+    style.selectedColour = Palette::Accent;
+    style.fontFamily = Palette::Face();
     style.pixelSize = 15;
     style.selectedPixelSize = 16;
     style.effect = TextEffect::Halo;
     style.iconLayout = IconLayout::LeftEdge;
-    style.hoverPlate = QColor(0, 136, 255, 18);
-    style.selectedPlate = QColor(255, 255, 255, 235);
-    style.accentBar = QColor(0, 136, 255);
+    style.hoverPlate = Palette::Faded(Palette::Accent, 18);
+    style.selectedPlate = Palette::Faded(Palette::Surface, 235);
+    style.accentBar = Palette::Accent;
     style.plateRadius = 0;
     return style;
 }

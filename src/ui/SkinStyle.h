@@ -5,6 +5,8 @@
 #include <QMargins>
 #include <QString>
 
+#include "ui/Palette.h"
+
 namespace velmora {
 
 // The looks of the skin controls, kept as data: a pane picks one of the ready-made looks below
@@ -47,7 +49,7 @@ struct PictureButtonStyle {
     QImage disabled;  // null: the normal image, faded
     int mode = ImageMode::NineSlice;
     QMargins borders = ButtonImageBorders;
-    QColor captionColour{96, 96, 96};
+    QColor captionColour = Palette::Caption;
     QString fontFamily;  // empty: the client's default face
     int pixelSize = 15;
     bool bold = false;
@@ -63,9 +65,9 @@ struct PictureButtonStyle {
 };
 
 struct NavButtonStyle {
-    QColor colour{255, 255, 255};
-    QColor selectedColour{255, 255, 255};
-    QString fontFamily = QStringLiteral("微软雅黑");
+    QColor colour = Palette::OnAccent;
+    QColor selectedColour = Palette::OnAccent;
+    QString fontFamily = Palette::Face();
     int pixelSize = 13;
     int selectedPixelSize = 0;  // 0: the same as pixelSize
     TextEffect effect = TextEffect::Halo;
@@ -76,7 +78,7 @@ struct NavButtonStyle {
     QColor plateBorder;    // outline of the selected plate; invalid: none
     QColor accentBar;      // bar at the left edge of the selected button; invalid: none
     int plateRadius = 8;
-    QColor focusRing{0, 136, 255};  // the keyboard focus's outline
+    QColor focusRing = Palette::Accent;  // the keyboard focus's outline
 
     // The main window's bar: white captions on the dark blue band.
     static NavButtonStyle TopBar();
@@ -85,7 +87,7 @@ struct NavButtonStyle {
 };
 
 struct LabelStyle {
-    QColor colour{96, 96, 96};
+    QColor colour = Palette::Caption;
     QString fontFamily;  // empty: the client's default face
     int pixelSize = 12;
     bool bold = false;
@@ -96,14 +98,14 @@ struct LabelStyle {
 };
 
 struct PanelStyle {
-    QColor fill{255, 255, 255};
-    QColor border{236, 236, 236};
+    QColor fill = Palette::Surface;
+    QColor border = Palette::Rule;
     int alpha = 255;  // opacity of the fill
     int radius = 0;
 };
 
 struct LinkStyle {
-    QColor colour{0, 136, 255};
+    QColor colour = Palette::Accent;
     QColor hoverColour;  // invalid: the normal colour
     QString fontFamily;
     int pixelSize = 12;
@@ -111,51 +113,51 @@ struct LinkStyle {
 
 // The hint box shared by every input box.
 struct EditStyle {
-    QColor hintColour{192, 192, 192};
-    QColor typingColour{96, 96, 96};
-    QColor frame{192, 192, 192};       // invalid: no frame
-    QColor focusedFrame{0, 136, 255};  // invalid: the normal frame colour
-    QColor fill{255, 255, 255};
+    QColor hintColour = Palette::Hint;
+    QColor typingColour = Palette::Caption;
+    QColor frame = Palette::BoxFrame;       // invalid: no frame
+    QColor focusedFrame = Palette::Accent;  // invalid: the normal frame colour
+    QColor fill = Palette::Surface;
     QString fontFamily;
     int pixelSize = 12;
     int radius = 2;
 };
 
 struct MenuStyle {
-    QColor plate{237, 245, 252};
-    QColor plateBorder{0, 136, 255, 81};
-    QColor iconStrip{237, 245, 252, 125};
-    QColor activeEntry{0, 136, 255, 40};
-    QColor text{64, 64, 64};
-    QColor disabledText{170, 170, 170};
-    QColor separator{210, 222, 235};
-    QString fontFamily = QStringLiteral("微软雅黑");
+    QColor plate = Palette::MenuPlate;
+    QColor plateBorder = Palette::Faded(Palette::Accent, 81);
+    QColor iconStrip = Palette::Faded(Palette::MenuPlate, 125);
+    QColor activeEntry = Palette::Faded(Palette::Accent, 40);
+    QColor text = Palette::Value;
+    QColor disabledText = Palette::DisabledText;
+    QColor separator = Palette::MenuSeparator;
+    QString fontFamily = Palette::Face();
     int pixelSize = 12;
 };
 
 struct MessageBoxStyle {
-    QColor titleBand{0, 136, 255};
-    QColor titleText{255, 255, 255};
-    QColor body{255, 255, 255};
-    QColor text{64, 64, 64};
-    QColor buttonBand{245, 247, 250};
-    QColor border{0, 110, 210};
-    QString fontFamily = QStringLiteral("微软雅黑");
+    QColor titleBand = Palette::Accent;
+    QColor titleText = Palette::OnAccent;
+    QColor body = Palette::Surface;
+    QColor text = Palette::Value;
+    QColor buttonBand = Palette::Backdrop;
+    QColor border = Palette::AccentBorder;
+    QString fontFamily = Palette::Face();
     int pixelSize = 13;
 };
 
 // Colours of the dialog buttons: the default one filled, the others outlined.
 struct DialogButtonStyle {
-    QColor fill{0, 136, 255};
-    QColor fillHot{30, 152, 255};
-    QColor fillPressed{0, 112, 214};
-    QColor text{255, 255, 255};
-    QColor plainFill{255, 255, 255};
-    QColor plainHot{236, 245, 255};
-    QColor plainBorder{192, 192, 192};
-    QColor plainText{64, 64, 64};
-    QColor cross{255, 255, 255};  // the close box's cross over the title band
-    QString fontFamily = QStringLiteral("微软雅黑");
+    QColor fill = Palette::Accent;
+    QColor fillHot = Palette::AccentHot;
+    QColor fillPressed = Palette::AccentPressed;
+    QColor text = Palette::OnAccent;
+    QColor plainFill = Palette::Surface;
+    QColor plainHot = Palette::HoverFill;
+    QColor plainBorder = Palette::BoxFrame;
+    QColor plainText = Palette::Value;
+    QColor cross = Palette::OnAccent;  // the close box's cross over the title band
+    QString fontFamily = Palette::Face();
     int pixelSize = 12;
 };
 

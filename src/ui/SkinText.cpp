@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/Palette.h"
+
 namespace velmora {
 
 namespace {
@@ -57,7 +59,7 @@ void BoxBlur(QImage& image, int radius) {
 }  // namespace
 
 QColor DefaultHaloColour(const QColor& caption) {
-    return caption.lightness() > 160 ? QColor(0, 24, 64, 170) : QColor(255, 255, 255, 235);
+    return caption.lightness() > 160 ? Palette::HaloDark : Palette::HaloLight;
 }
 
 void DrawSkinText(QPainter& painter, const QRectF& rect, int flags, const QString& text,
