@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "ServiceFixture.h"
-#include "ServiceLevels.h"
 #include "protocol/Version.h"
 #include "rules/ServiceLevels.h"
 #include "scripts/Answer.h"
