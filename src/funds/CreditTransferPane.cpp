@@ -4,7 +4,7 @@
 
 #include "funds/AmountRules.h"
 #include "protocol/Response.h"
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"

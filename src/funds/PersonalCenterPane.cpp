@@ -18,7 +18,7 @@
 #include "funds/ServiceOpeningPane.h"
 #include "funds/UpgradePane.h"
 #include "protocol/Script.h"
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "records/StatisticsPane.h"
 #include "rewards/CustomerServiceWindow.h"
 #include "rewards/FramelessWindow.h"

@@ -6,7 +6,7 @@
 #include "funds/AmountRules.h"
 #include "funds/BankCardDialog.h"
 #include "protocol/Response.h"
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"

@@ -1,6 +1,6 @@
 #include "queries/VerificationResults.h"
 
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 
 namespace velmora {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 
 namespace velmora {
 

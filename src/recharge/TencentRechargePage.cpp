@@ -1,3 +1,4 @@
+#include "recharge/OrderFollowUp.h"
 #include "recharge/TencentRechargePage.h"
 
 #include <QEvent>

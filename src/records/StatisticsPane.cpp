@@ -14,7 +14,7 @@
 
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "records/PersonalizationDialog.h"
 #include "records/SpendChartWindow.h"
 #include "rewards/AutoSignInDialog.h"

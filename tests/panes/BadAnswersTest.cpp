@@ -21,7 +21,7 @@
 #include "funds/UpgradePane.h"
 #include "funds/WithdrawalPane.h"
 #include "protocol/Gbk.h"
-#include "recharge/PaymentPasswordDialog.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"

@@ -20,7 +20,7 @@
 #include "queries/VerificationPane.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/GameCardPane.h"
-#include "recharge/PaymentPasswordDialog.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"

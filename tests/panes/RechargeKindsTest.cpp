@@ -11,7 +11,7 @@
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
 #include "recharge/GameCardPane.h"
-#include "recharge/PaymentPasswordDialog.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "recharge/RechargePane.h"
 #include "recharge/TencentRechargePage.h"
 #include "shell/Session.h"

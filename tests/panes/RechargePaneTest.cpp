@@ -10,7 +10,7 @@
 #include "recharge/DataRechargePage.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/GameCardPane.h"
-#include "recharge/PaymentPasswordDialog.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "shell/Session.h"

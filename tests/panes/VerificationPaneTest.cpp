@@ -13,7 +13,7 @@
 #include "queries/IdCardQueryPage.h"
 #include "queries/ThreeElementQueryPage.h"
 #include "queries/VerificationPane.h"
-#include "recharge/PaymentPasswordDialog.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinImage.h"

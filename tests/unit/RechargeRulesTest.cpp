@@ -7,7 +7,7 @@
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "recharge/MobileNumberLookup.h"
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "recharge/PriceQuery.h"
 
 namespace velmora {

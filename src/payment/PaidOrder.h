@@ -8,8 +8,6 @@
 namespace velmora {
 
 class ServerResponse;
-class SkinControl;
-struct ClientContext;
 
 // The kinds of paid orders, as the service names them.
 namespace OrderKind {
@@ -79,11 +77,5 @@ std::optional<double> AmountField(const ServerResponse& answer, std::size_t numb
 // The text between the first `start` in `text` and the first `end` after it; empty when either
 // is missing.
 QString TextBetween(const QString& text, const QString& start, const QString& end);
-
-// A recharge page's pay button: when the available credit covers the price, opens the payment
-// dialog for an order of `kind` (replacing a dialog that is already open); otherwise tells the
-// user the credit is short, with the pay button disabled while the message shows.
-void StartPaidOrder(ClientContext& context, const QString& kind, double price,
-                    SkinControl* payButton);
 
 }  // namespace velmora

@@ -1,18 +1,10 @@
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
 
 #include "protocol/Response.h"
-#include "recharge/OrderFollowUp.h"
-#include "recharge/PaymentPasswordDialog.h"
-#include "recharge/RechargePane.h"
-#include "shell/AccountState.h"
-#include "shell/ClientContext.h"
-#include "shell/Prompter.h"
-#include "ui/SkinControl.h"
-#include "ui/SkinMessageBox.h"
 
 namespace velmora {
 namespace {
@@ -112,29 +104,6 @@ QString TextBetween(const QString& text, const QString& start, const QString& en
         return {};
     }
     return text.mid(begin, to - begin);
-}
-
-void StartPaidOrder(ClientContext& context, const QString& kind, double price,
-                    SkinControl* payButton) {
-    if (context.account.AvailableCredit - price >= -AmountTolerance) {
-        PendingOrder order;
-        order.kind = kind;
-        if (context.panes.recharge != nullptr) {
-            context.panes.recharge->FillOrder(order);
-        }
-        if (ConfirmRepeatedOrder(context, order)) {
-            PaymentPasswordDialog::Open(context, kind);
-        }
-        return;
-    }
-    if (payButton != nullptr) {
-        payButton->setEnabled(false);
-    }
-    context.prompter.SkinMessage(QStringLiteral("信用点账户余额不足"), MessageButtons::Ok, {},
-                                 MessageIcon::Warning);
-    if (payButton != nullptr) {
-        payButton->setEnabled(true);
-    }
 }
 
 }  // namespace velmora
