@@ -8,7 +8,7 @@
 #include "account/AccountLook.h"
 #include "account/PasswordRecoveryPane.h"
 #include "account/RegisterPane.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Response.h"
 #include "records/StatisticsPane.h"
 #include "shell/AccountState.h"
@@ -202,12 +202,12 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
         panes.statistics->ShowMoodText(QString::fromStdString(answer.field(kMoodField)));
     }
     ShowAvatars();
-    if (panes.personalCenter != nullptr) {
+    if (panes.personalCentre != nullptr) {
         const bool personalLevel =
             account.LevelName == Level::Personal || account.LevelName == Level::Professional;
         // "我的客服" is open to the enterprise levels only.
-        panes.personalCenter->SetAvatarMenuEntryState(
-            PersonalCenterPane::CustomerServiceEntry,
+        panes.personalCentre->SetAvatarMenuEntryState(
+            PersonalCentrePane::CustomerServiceEntry,
             personalLevel ? SkinMenu::Disabled : SkinMenu::Enabled);
     }
 
@@ -224,8 +224,8 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
     // The personal centre with its funds overview, whichever pane was in front before.
     if (panes.mainWindow != nullptr) {
         SelectNavigation(context(), 1);
-    } else if (panes.personalCenter != nullptr) {
-        panes.personalCenter->show();
+    } else if (panes.personalCentre != nullptr) {
+        panes.personalCentre->show();
     }
     hide();
     for (HintEdit* box : {userNameBox(), passwordBox()}) {
@@ -250,8 +250,8 @@ void LoginPane::ShowAvatars() {
     } else {
         account.Avatar = DefaultAvatarPng();
     }
-    if (panes.personalCenter != nullptr) {
-        panes.personalCenter->ShowAvatar(account.Avatar);
+    if (panes.personalCentre != nullptr) {
+        panes.personalCentre->ShowAvatar(account.Avatar);
     }
     if (panes.statistics != nullptr) {
         panes.statistics->ShowAvatar(account.Avatar);

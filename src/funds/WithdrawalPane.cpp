@@ -10,6 +10,7 @@
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"
+#include "shell/TextFields.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "protocol/Response.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {
@@ -20,18 +21,6 @@ QString RefusalText(const QString& kind) {
 }
 
 }  // namespace
-
-std::optional<double> AmountField(const ServerResponse& answer, std::size_t number) {
-    if (number > answer.fieldCount()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double value = QString::fromStdString(answer.field(number)).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 bool IsRechargeKind(const QString& kind) {
     return kind == OrderKind::Phone || kind == OrderKind::Data || kind == OrderKind::Fuel ||
@@ -91,19 +80,6 @@ RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& an
         verdict.message = QString::fromStdString(answer.text());
     }
     return verdict;
-}
-
-QString TextBetween(const QString& text, const QString& start, const QString& end) {
-    const qsizetype from = text.indexOf(start);
-    if (from < 0) {
-        return {};
-    }
-    const qsizetype begin = from + start.size();
-    const qsizetype to = text.indexOf(end, begin);
-    if (to < 0) {
-        return {};
-    }
-    return text.mid(begin, to - begin);
 }
 
 }  // namespace velmora

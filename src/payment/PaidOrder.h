@@ -70,12 +70,4 @@ struct RechargeVerdict {
 };
 RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& answer);
 
-// Field `number` of an answer when it holds a finite number and nothing else; none otherwise, so
-// that no balance is ever set from a missing or unreadable field.
-std::optional<double> AmountField(const ServerResponse& answer, std::size_t number);
-
-// The text between the first `start` in `text` and the first `end` after it; empty when either
-// is missing.
-QString TextBetween(const QString& text, const QString& start, const QString& end);
-
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"
+#include "shell/TextFields.h"
 #include "ui/Artwork.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"

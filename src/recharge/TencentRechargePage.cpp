@@ -10,6 +10,7 @@
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
+#include "shell/TextFields.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinComboBox.h"

@@ -22,6 +22,7 @@
 #include "shell/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
+#include "shell/TextFields.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/ProgramFiles.h"

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "funds/FundsOverviewPane.h"
+#include "centre/FundsOverviewPane.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/Prompter.h"

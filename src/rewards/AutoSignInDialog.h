@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "rewards/FramelessWindow.h"
+#include "ui/FramelessWindow.h"
 #include "shell/ClientContext.h"
 
 namespace velmora {

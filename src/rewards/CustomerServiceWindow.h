@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rewards/FramelessWindow.h"
+#include "ui/FramelessWindow.h"
 #include "shell/ClientContext.h"
 
 namespace velmora {

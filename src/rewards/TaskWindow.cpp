@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "rewards/EstimateTextWidth.h"
+#include "ui/EstimateTextWidth.h"
 #include "rewards/ProgressCanvas.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "rewards/FramelessWindow.h"
+#include "ui/FramelessWindow.h"
 #include "shell/ClientContext.h"
 
 class QLabel;

@@ -19,7 +19,7 @@ class Prompter;
 class Transport;
 
 class MainWindow;
-class PersonalCenterPane;
+class PersonalCentrePane;
 class RechargePane;
 class StatisticsPane;
 class VerificationPane;
@@ -53,7 +53,7 @@ struct ShellPanes {
 // the program ends; a pointer is null only before the main window is built.
 struct Panes {
     MainWindow* mainWindow = nullptr;
-    PersonalCenterPane* personalCenter = nullptr;
+    PersonalCentrePane* personalCentre = nullptr;
     RechargePane* recharge = nullptr;
     StatisticsPane* statistics = nullptr;
     VerificationPane* verification = nullptr;

@@ -16,9 +16,9 @@
 #include "funds/BankCardDialog.h"
 #include "funds/CreditTransferPane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "funds/WithdrawalPane.h"
 #include "protocol/Gbk.h"
 #include "payment/PaymentPasswordDialog.h"
@@ -128,11 +128,11 @@ const std::vector<Operation>& Operations() {
          [](T& t) { t.panes().login->Login(); },
          [](T& t) -> QWidget* { return t.panes().login->loginButton(); }},
         {"refresh", "shuaxin.php", "刷新成功", true, [](T& t) { t.LogIn(); },
-         [](T& t) { t.panes().personalCenter->RefreshAccount(); },
-         [](T& t) -> QWidget* { return t.panes().personalCenter->refreshButton(); }},
+         [](T& t) { t.panes().personalCentre->RefreshAccount(); },
+         [](T& t) -> QWidget* { return t.panes().personalCentre->refreshButton(); }},
         {"sign-in", "qiandao.php", "签到成功", true, [](T& t) { t.LogIn(); },
-         [](T& t) { t.panes().personalCenter->DailySignIn(); },
-         [](T& t) -> QWidget* { return t.panes().personalCenter->signInButton(); }},
+         [](T& t) { t.panes().personalCentre->DailySignIn(); },
+         [](T& t) -> QWidget* { return t.panes().personalCentre->signInButton(); }},
         {"price", "chaxunjinhuojia.php", "成功", true, [](T& t) { t.LogIn(Level::EnterpriseStandard, 2); },
          [](T& t) {
              t.panes().recharge->phonePage()->numberBox()->setValue(QStringLiteral("13800138000"));

@@ -4,10 +4,10 @@
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/Session.h"
 #include "ui/SkinLabel.h"
@@ -123,12 +123,12 @@ TEST_F(FundsOverviewTest, AmountsUseTwoDecimalsWithSeparators) {
         overview().ApplyAccountState();
         EXPECT_EQ(overview().arrivalTimeLabel()->text(), QStringLiteral("2026-12-15 18:00之前"));
     }
-    EXPECT_EQ(panes().personalCenter->userNameLabel()->text(), QStringLiteral("demo02"));
+    EXPECT_EQ(panes().personalCentre->userNameLabel()->text(), QStringLiteral("demo02"));
 }
 
 TEST_F(FundsOverviewTest, SignInLineFollowsTheFlagsAndPlacesTheAmountAfterIt) {
     LogIn();
-    SkinPictureButton* signIn = panes().personalCenter->signInButton();
+    SkinPictureButton* signIn = panes().personalCentre->signInButton();
     const struct {
         bool enabled;
         bool signedToday;

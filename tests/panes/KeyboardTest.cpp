@@ -14,7 +14,7 @@
 #include "account/LoginPane.h"
 #include "funds/CreditTransferPane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Gbk.h"
 #include "queries/IdCardQueryPage.h"
 #include "queries/VerificationPane.h"
@@ -247,7 +247,7 @@ TEST_F(KeyboardTest, LoginByKeysLeavesTheFocusOnTheCentresFirstControl) {
     Press(Qt::Key_Return);
     ASSERT_TRUE(account.LoggedIn);
     EXPECT_EQ(Sent("denglu.php").at(0).at(0), "demo02");
-    EXPECT_EQ(Focus(), TabOrder(panes().personalCenter).front());
+    EXPECT_EQ(Focus(), TabOrder(panes().personalCentre).front());
 }
 
 // Task: a phone recharge from the choice of the pane to the success box.
@@ -387,7 +387,7 @@ TEST_F(KeyboardTest, CreditTransferFromTheKeyboard) {
 // Task: the daily sign-in and a refresh in the user centre, then the logout.
 TEST_F(KeyboardTest, SignInRefreshAndLogOutFromTheKeyboard) {
     LogIn();
-    PersonalCenterPane& centre = *panes().personalCenter;
+    PersonalCentrePane& centre = *panes().personalCentre;
     Press(Qt::Key_1, Qt::ControlModifier);
     transport.answer("qiandao.php",
                      "签到成功#<>#330.25#<>#0.50#<>#信用账户#<>#2026-12-13 10:00:01");

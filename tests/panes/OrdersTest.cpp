@@ -10,7 +10,7 @@
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
 #include "app/OrderTray.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Gbk.h"
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
@@ -415,7 +415,7 @@ TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
     };
     QTRY_VERIFY(pollSent());
 
-    panes().personalCenter->RefreshAccount();  // the user's exchange, while the poll is out
+    panes().personalCentre->RefreshAccount();  // the user's exchange, while the poll is out
     EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
     QTRY_VERIFY(!tracker().pollRunning());
     const std::vector<std::string> log = slow.log();

@@ -11,13 +11,13 @@
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
-#include "funds/FeaturePane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
+#include "centre/FeaturePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "rewards/CustomerServiceWindow.h"
-#include "rewards/FramelessWindow.h"
+#include "ui/FramelessWindow.h"
 #include "rewards/TaskWindow.h"
 #include "shell/Session.h"
 #include "ui/SkinImage.h"
@@ -38,7 +38,7 @@ protected:
         BuildWindows();
         FillAccount(SampleLoginFields(level));
         const bool enterprise = level != Level::Personal && level != Level::Professional;
-        centre().SetAvatarMenuEntryState(PersonalCenterPane::CustomerServiceEntry,
+        centre().SetAvatarMenuEntryState(PersonalCentrePane::CustomerServiceEntry,
                                          enterprise ? SkinMenu::Enabled : SkinMenu::Disabled);
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
@@ -46,7 +46,7 @@ protected:
         SelectNavigation(context, 1);
     }
 
-    PersonalCenterPane& centre() { return *panes().personalCenter; }
+    PersonalCentrePane& centre() { return *panes().personalCentre; }
 
     // The refresh answer for the sample account with a few values of the test's own.
     static std::string RefreshAnswer(const QString& user, const QString& level) {
@@ -187,7 +187,7 @@ TEST_F(PersonalCentreTest, NothingHappensWhileLoggedOut) {
     centre().ChangeAvatar();
     centre().ShowMyInfo();
     centre().OpenTasks();
-    centre().ShowCentreSubPane(PersonalCenterPane::SubPane::Feature);
+    centre().ShowCentreSubPane(PersonalCentrePane::SubPane::Feature);
     EXPECT_TRUE(transport.exchanges().empty());
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(prompter.fileRequests.empty());
@@ -591,7 +591,7 @@ TEST_F(PersonalCentreTest, ImageButtonsSwitchTheSubPanes) {
 
 TEST_F(PersonalCentreTest, UpgradeOpensTheServiceForTheFreeLevelAndStopsAtTheTop) {
     LogIn(Level::Personal);
-    centre().ShowCentreSubPane(PersonalCenterPane::SubPane::Upgrade);
+    centre().ShowCentreSubPane(PersonalCentrePane::SubPane::Upgrade);
     EXPECT_TRUE(panes().serviceOpening->isVisible());
     EXPECT_FALSE(panes().upgrade->isVisible());
     EXPECT_FALSE(panes().fundsOverview->isVisible());

@@ -5,7 +5,7 @@
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
 #include "funds/CreditTransferPane.h"
-#include "funds/FundsOverviewPane.h"
+#include "centre/FundsOverviewPane.h"
 #include "protocol/Gbk.h"
 #include "recharge/DataRechargePage.h"
 #include "recharge/FaceValueTile.h"

@@ -6,12 +6,12 @@
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
 #include "funds/CreditTransferPane.h"
-#include "funds/FeaturePane.h"
+#include "centre/FeaturePane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "funds/WithdrawalPane.h"
 #include "queries/ThreeElementQueryPage.h"
 #include "queries/VerificationPane.h"
@@ -40,7 +40,7 @@ TEST_F(ShellTest, EveryPaneSitsAtItsPlaceWithItsParentHidden) {
         QWidget* parent;
         QRect geometry;
     } cases[] = {
-        {"PersonalCenterPane", p.personalCenter, main, {8, 133, 886, 478}},
+        {"PersonalCentrePane", p.personalCentre, main, {8, 133, 886, 478}},
         {"RechargePane", p.recharge, main, {8, 133, 886, 477}},
         {"StatisticsPane", p.statistics, main, {8, 133, 886, 477}},
         {"VerificationPane", p.verification, main, {8, 133, 886, 477}},
@@ -48,11 +48,11 @@ TEST_F(ShellTest, EveryPaneSitsAtItsPlaceWithItsParentHidden) {
         {"ToolsPane", p.tools, main, {8, 133, 886, 477}},
         {"LoginPane", p.login, main, {8, 133, 886, 477}},
         {"RegisterPane", p.registration, main, {8, 133, 886, 477}},
-        {"FeaturePane", p.feature, p.personalCenter, {181, 0, 705, 477}},
-        {"FundsOverviewPane", p.fundsOverview, p.personalCenter, {181, 0, 705, 477}},
-        {"ServiceOpeningPane", p.serviceOpening, p.personalCenter, {181, 0, 705, 477}},
-        {"UpgradePane", p.upgrade, p.personalCenter, {181, 0, 705, 477}},
-        {"PasswordChangePane", p.passwordChange, p.personalCenter, {181, 0, 705, 477}},
+        {"FeaturePane", p.feature, p.personalCentre, {181, 0, 705, 477}},
+        {"FundsOverviewPane", p.fundsOverview, p.personalCentre, {181, 0, 705, 477}},
+        {"ServiceOpeningPane", p.serviceOpening, p.personalCentre, {181, 0, 705, 477}},
+        {"UpgradePane", p.upgrade, p.personalCentre, {181, 0, 705, 477}},
+        {"PasswordChangePane", p.passwordChange, p.personalCentre, {181, 0, 705, 477}},
         {"FundManagementPane", p.fundManagement, main, {8, 133, 886, 477}},
         {"WithdrawalPane", p.withdrawal, p.fundManagement, {181, 0, 705, 477}},
         {"CreditTransferPane", p.creditTransfer, p.fundManagement, {181, 0, 705, 477}},
@@ -127,7 +127,7 @@ TEST_F(ShellTest, NavigationBarHasSevenButtonsInARow) {
 TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
     BuildWindows();
     Panes& p = panes();
-    QWidget* navPanes[] = {p.personalCenter, p.recharge,       p.verification,  p.tools,
+    QWidget* navPanes[] = {p.personalCentre, p.recharge,       p.verification,  p.tools,
                            p.statistics,     p.fundManagement, p.accountRecords};
     for (bool loggedIn : {false, true}) {
         account.LoggedIn = loggedIn;
@@ -143,7 +143,7 @@ TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
                 EXPECT_EQ(navPanes[i - 1]->isVisible(), i == n);
             }
             if (n == 1 && loggedIn) {
-                EXPECT_TRUE(p.personalCenter->isVisible());
+                EXPECT_TRUE(p.personalCentre->isVisible());
                 EXPECT_TRUE(p.fundsOverview->isVisible());
             }
         }
@@ -154,7 +154,7 @@ TEST_F(ShellTest, UserCentreWhileLoggedOutLeavesThePersonalCentreAsItWas) {
     BuildWindows();
     SelectNavigation(context, 6);
     SelectNavigation(context, 1);
-    EXPECT_FALSE(panes().personalCenter->isVisible());
+    EXPECT_FALSE(panes().personalCentre->isVisible());
     EXPECT_FALSE(panes().fundManagement->isVisible());
     EXPECT_TRUE(panes().login->isVisible());
 }

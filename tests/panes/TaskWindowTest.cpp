@@ -4,7 +4,7 @@
 
 #include "ClientFixture.h"
 #include "rewards/CustomerServiceWindow.h"
-#include "rewards/EstimateTextWidth.h"
+#include "ui/EstimateTextWidth.h"
 #include "rewards/ProgressCanvas.h"
 #include "rewards/TaskWindow.h"
 #include "ui/SkinImage.h"

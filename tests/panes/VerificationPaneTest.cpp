@@ -7,7 +7,7 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
-#include "funds/FundsOverviewPane.h"
+#include "centre/FundsOverviewPane.h"
 #include "protocol/Gbk.h"
 #include "queries/EnterpriseQueryPage.h"
 #include "queries/IdCardQueryPage.h"

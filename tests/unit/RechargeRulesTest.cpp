@@ -9,6 +9,7 @@
 #include "recharge/MobileNumberLookup.h"
 #include "payment/PaidOrder.h"
 #include "recharge/PriceQuery.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "funds/LevelPaneParts.h"
+#include "centre/LevelPaneParts.h"
 
 #include "funds/FundManagementPane.h"
 #include "shell/AccountState.h"

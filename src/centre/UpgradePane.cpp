@@ -1,9 +1,9 @@
-#include "funds/UpgradePane.h"
+#include "centre/UpgradePane.h"
 
 #include <QPointer>
 
-#include "funds/LevelPaneParts.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/LevelPaneParts.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
@@ -139,7 +139,7 @@ void UpgradePane::UpgradeService() {
     if (answer && answer->is("成功")) {
         prompter.SkinMessage(QStringLiteral("升级成功,点击确认重新登录"), MessageButtons::Ok,
                              QStringLiteral("恭喜"), MessageIcon::Information);
-        if (PersonalCenterPane* centre = context().panes.personalCenter) {
+        if (PersonalCentrePane* centre = context().panes.personalCentre) {
             centre->ReturnToLogin();
         }
     }

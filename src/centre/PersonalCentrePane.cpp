@@ -1,4 +1,4 @@
-#include "funds/PersonalCenterPane.h"
+#include "centre/PersonalCentrePane.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -11,22 +11,23 @@
 
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
-#include "funds/AvatarPicture.h"
-#include "funds/CentreTexts.h"
-#include "funds/FeaturePane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
+#include "centre/AvatarPicture.h"
+#include "centre/CentreTexts.h"
+#include "centre/FeaturePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "protocol/Script.h"
 #include "payment/PaidOrder.h"
 #include "records/StatisticsPane.h"
 #include "rewards/CustomerServiceWindow.h"
-#include "rewards/FramelessWindow.h"
+#include "ui/FramelessWindow.h"
 #include "rewards/TaskWindow.h"
 #include "shell/AccountState.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"
+#include "shell/TextFields.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
@@ -96,7 +97,7 @@ void PaintAvatarMenu(QPainter& p, int width, int height) {
 
 }  // namespace
 
-PersonalCenterPane::PersonalCenterPane(ClientContext& context, QWidget* parent,
+PersonalCentrePane::PersonalCentrePane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
     setAutoFillBackground(true);
@@ -107,7 +108,7 @@ PersonalCenterPane::PersonalCenterPane(ClientContext& context, QWidget* parent,
     BuildAvatarMenu();
 }
 
-void PersonalCenterPane::BuildSidebar() {
+void PersonalCentrePane::BuildSidebar() {
     host_ = new SkinHost(this);
     panel_ = new SkinPanel(this, QRect(1, 0, 180, 477), kSidebarFill, kSidebarBorder);
 
@@ -189,7 +190,7 @@ void PersonalCenterPane::BuildSidebar() {
     });
 }
 
-void PersonalCenterPane::BuildAvatarMenu() {
+void PersonalCentrePane::BuildAvatarMenu() {
     menu_ = new SkinMenu(this);
     const auto icon = [](const char* name) {
         return RenderArtwork(QStringLiteral(":/client/funds/%1.svg").arg(QLatin1String(name)),
@@ -208,7 +209,7 @@ void PersonalCenterPane::BuildAvatarMenu() {
     menu_->setBackgroundPainter(PaintAvatarMenu);
 }
 
-void PersonalCenterPane::OnClick(const SkinControl& control) {
+void PersonalCentrePane::OnClick(const SkinControl& control) {
     if (!context().account.LoggedIn) {
         return;
     }
@@ -223,7 +224,7 @@ void PersonalCenterPane::OnClick(const SkinControl& control) {
     }
 }
 
-void PersonalCenterPane::PopUpAvatarMenu() {
+void PersonalCentrePane::PopUpAvatarMenu() {
     if (avatar_->hasFocus()) {
         menu_->exec(avatar_->mapToGlobal(QPoint(0, avatar_->height())));
     } else {
@@ -231,21 +232,21 @@ void PersonalCenterPane::PopUpAvatarMenu() {
     }
 }
 
-void PersonalCenterPane::ShowAvatar(const QByteArray& picture) {
+void PersonalCentrePane::ShowAvatar(const QByteArray& picture) {
     if (!avatar_->setImage(picture, kSidebarFill)) {
         avatar_->setImage(DefaultAvatarPng(), kSidebarFill);
     }
 }
 
-void PersonalCenterPane::SetAvatarMenuEntryState(int entry, int state) {
+void PersonalCentrePane::SetAvatarMenuEntryState(int entry, int state) {
     menu_->setEntryState(entry, state);
 }
 
-void PersonalCenterPane::ApplyAccountState() {
+void PersonalCentrePane::ApplyAccountState() {
     userName_->setText(context().account.UserName);
 }
 
-void PersonalCenterPane::RefreshAccount() {
+void PersonalCentrePane::RefreshAccount() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -277,7 +278,7 @@ void PersonalCenterPane::RefreshAccount() {
     refresh_->setDisabled(false);
 }
 
-void PersonalCenterPane::DailySignIn() {
+void PersonalCentrePane::DailySignIn() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -320,7 +321,7 @@ void PersonalCenterPane::DailySignIn() {
     velmora::ApplyAccountState(context());
 }
 
-void PersonalCenterPane::LogOut() {
+void PersonalCentrePane::LogOut() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -366,7 +367,7 @@ void PersonalCenterPane::LogOut() {
     SetPaneSessionState(context(), true);
 }
 
-void PersonalCenterPane::ChangeAvatar() {
+void PersonalCentrePane::ChangeAvatar() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -426,7 +427,7 @@ void PersonalCenterPane::ChangeAvatar() {
     }
 }
 
-void PersonalCenterPane::ShowMyInfo() {
+void PersonalCentrePane::ShowMyInfo() {
     if (!context().account.LoggedIn) {
         return;
     }
@@ -434,7 +435,7 @@ void PersonalCenterPane::ShowMyInfo() {
                                    QStringLiteral("我的信息"), MessageIcon::None);
 }
 
-void PersonalCenterPane::OpenTasks() {
+void PersonalCentrePane::OpenTasks() {
     if (!context().account.LoggedIn) {
         return;
     }
@@ -442,7 +443,7 @@ void PersonalCenterPane::OpenTasks() {
     window->show();
 }
 
-void PersonalCenterPane::OpenCustomerService() {
+void PersonalCentrePane::OpenCustomerService() {
     if (!context().account.LoggedIn) {
         return;
     }
@@ -450,7 +451,7 @@ void PersonalCenterPane::OpenCustomerService() {
     window->show();
 }
 
-QWidget* PersonalCenterPane::SubPaneWidget(SubPane which) const {
+QWidget* PersonalCentrePane::SubPaneWidget(SubPane which) const {
     const Panes& panes = context().panes;
     switch (which) {
         case SubPane::FundsOverview:
@@ -467,7 +468,7 @@ QWidget* PersonalCenterPane::SubPaneWidget(SubPane which) const {
     return nullptr;
 }
 
-void PersonalCenterPane::ShowCentreSubPane(SubPane which) {
+void PersonalCentrePane::ShowCentreSubPane(SubPane which) {
     const AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -499,7 +500,7 @@ void PersonalCenterPane::ShowCentreSubPane(SubPane which) {
     }
 }
 
-void PersonalCenterPane::ReturnToLogin() {
+void PersonalCentrePane::ReturnToLogin() {
     context().account.LoggedIn = false;
     if (LoginPane* login = context().panes.login) {
         login->show();

@@ -1,13 +1,13 @@
-#include "funds/FundsOverviewPane.h"
+#include "centre/FundsOverviewPane.h"
 
 #include <QLabel>
 
 #include <cmath>
 
 #include "funds/FundManagementPane.h"
-#include "funds/LevelDisplay.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/SignInLine.h"
+#include "centre/LevelDisplay.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/SignInLine.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
 #include "shell/MainWindow.h"
@@ -200,7 +200,7 @@ void FundsOverviewPane::ApplySignInLine() {
     signInStatus_->resize(line.width, kSignInHeight);
     claimable_->setText(SignInAmountCaption(line.amount));
     claimable_->move(kSignInLeft + line.width + 1, kSignInTop);
-    if (PersonalCenterPane* centre = context().panes.personalCenter) {
+    if (PersonalCentrePane* centre = context().panes.personalCentre) {
         centre->signInButton()->setDisabled(!line.signInAllowed);
     }
 }
@@ -211,8 +211,8 @@ void FundsOverviewPane::OnClick(const SkinControl& control) {
         return;
     }
     if (&control == upgradeLink_) {
-        if (PersonalCenterPane* centre = context().panes.personalCenter) {
-            centre->ShowCentreSubPane(PersonalCenterPane::SubPane::Upgrade);
+        if (PersonalCentrePane* centre = context().panes.personalCentre) {
+            centre->ShowCentreSubPane(PersonalCentrePane::SubPane::Upgrade);
         }
     } else if (&control == autoSignInLink_) {
         if (account.LevelName == Level::Personal) {
