@@ -5,13 +5,13 @@
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
-#include "funds/CreditTransferPane.h"
 #include "centre/FeaturePane.h"
-#include "funds/FundManagementPane.h"
 #include "centre/FundsOverviewPane.h"
 #include "centre/PersonalCentrePane.h"
 #include "centre/ServiceOpeningPane.h"
 #include "centre/UpgradePane.h"
+#include "funds/CreditTransferPane.h"
+#include "funds/FundManagementPane.h"
 #include "funds/WithdrawalPane.h"
 #include "queries/VerificationPane.h"
 #include "recharge/GameCardPane.h"
@@ -19,8 +19,12 @@
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
 #include "records/StatisticsPane.h"
+#include "rewards/AutoSignInDialog.h"
+#include "rewards/CustomerServiceWindow.h"
+#include "rewards/TaskWindow.h"
 #include "shell/MainWindow.h"
 #include "tools/ToolsPane.h"
+#include "ui/HintEdit.h"
 
 namespace velmora {
 namespace {
@@ -60,11 +64,34 @@ MainWindow* BuildClientWindows(ClientContext& context) {
                         p.statistics,     p.fundManagement, p.accountRecords};
     shell.login = p.login;
     shell.centreHome = p.fundsOverview;
+    shell.passwordChange = p.passwordChange;
+    shell.loginInput = p.login->userNameBox();
     shell.accountOrder = {p.fundsOverview,  p.personalCentre, p.withdrawal,
                           p.creditTransfer, p.serviceOpening, p.upgrade,
                           p.statistics,     p.feature,        p.fundManagement};
     shell.sessionLook = {p.verification, p.accountRecords, p.recharge,      p.statistics,
                          p.withdrawal,   p.creditTransfer, p.fundManagement};
+
+    // What one pane opens of another subsystem.
+    PaneRequests& requests = p.requests;
+    requests.openAutoSignIn = [&context, window] {
+        (new AutoSignInDialog(context, window))->show();
+    };
+    requests.openTasks = [&context, window] { (new TaskWindow(context, window))->show(); };
+    requests.openCustomerService = [&context, window] {
+        (new CustomerServiceWindow(context, window))->show();
+    };
+    requests.openFundTab = [&context](int tab) {
+        SelectNavigation(context, NavPane::FundManagement);
+        if (FundManagementPane* funds = context.panes.fundManagement) {
+            funds->SelectFundTab(tab);
+        }
+    };
+    requests.repeatOrder = [&context](const PendingOrder& order) {
+        if (RechargePane* recharge = context.panes.recharge) {
+            recharge->RepeatOrder(order);
+        }
+    };
 
     // The month's chart from anywhere in the main window.
     auto* chart = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window);

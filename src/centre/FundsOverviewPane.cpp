@@ -4,11 +4,9 @@
 
 #include <cmath>
 
-#include "funds/FundManagementPane.h"
 #include "centre/LevelDisplay.h"
 #include "centre/PersonalCentrePane.h"
 #include "centre/SignInLine.h"
-#include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
@@ -220,15 +218,15 @@ void FundsOverviewPane::OnClick(const SkinControl& control) {
                                            MessageButtons::Ok, QString(), MessageIcon::Information);
             return;
         }
-        auto* dialog = new AutoSignInDialog(context(), context().panes.mainWindow);
-        dialog->show();
+        if (const auto& open = context().panes.requests.openAutoSignIn) {
+            open();
+        }
     }
 }
 
 void FundsOverviewPane::OpenFundTab(int tab) {
-    SelectNavigation(context(), 6);
-    if (FundManagementPane* management = context().panes.fundManagement) {
-        management->SelectFundTab(tab);
+    if (const auto& open = context().panes.requests.openFundTab) {
+        open(tab);
     }
 }
 

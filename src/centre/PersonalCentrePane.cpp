@@ -9,20 +9,14 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "account/LoginPane.h"
-#include "account/PasswordChangePane.h"
 #include "centre/AvatarPicture.h"
 #include "centre/CentreTexts.h"
 #include "centre/FeaturePane.h"
 #include "centre/FundsOverviewPane.h"
 #include "centre/ServiceOpeningPane.h"
 #include "centre/UpgradePane.h"
-#include "protocol/Script.h"
 #include "payment/PaidOrder.h"
-#include "records/StatisticsPane.h"
-#include "rewards/CustomerServiceWindow.h"
-#include "ui/FramelessWindow.h"
-#include "rewards/TaskWindow.h"
+#include "protocol/Script.h"
 #include "shell/AccountState.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
@@ -233,6 +227,7 @@ void PersonalCentrePane::PopUpAvatarMenu() {
 }
 
 void PersonalCentrePane::ShowAvatar(const QByteArray& picture) {
+    shownAvatar_ = picture;
     if (!avatar_->setImage(picture, kSidebarFill)) {
         avatar_->setImage(DefaultAvatarPng(), kSidebarFill);
     }
@@ -243,7 +238,20 @@ void PersonalCentrePane::SetAvatarMenuEntryState(int entry, int state) {
 }
 
 void PersonalCentrePane::ApplyAccountState() {
-    userName_->setText(context().account.UserName);
+    const AccountState& account = context().account;
+    userName_->setText(account.UserName);
+    if (!account.LoggedIn) {
+        return;
+    }
+    // Decoded again only when the account's picture changed.
+    if (account.Avatar != shownAvatar_) {
+        ShowAvatar(account.Avatar);
+    }
+    // "我的客服" is open to the enterprise levels only.
+    const bool personalLevel =
+        account.LevelName == Level::Personal || account.LevelName == Level::Professional;
+    menu_->setEntryState(CustomerServiceEntry,
+                         personalLevel ? SkinMenu::Disabled : SkinMenu::Enabled);
 }
 
 void PersonalCentrePane::RefreshAccount() {
@@ -346,22 +354,7 @@ void PersonalCentrePane::LogOut() {
         avatar_->setDisabled(false);
         return;
     }
-    ClearAccountState(account);
-    Panes& panes = context().panes;
-    // The task, customer-service and sign-in windows belong to the account that just left: a
-    // mode change from one of them would go out without a user name or password.
-    if (panes.mainWindow != nullptr) {
-        for (FramelessWindow* window : panes.mainWindow->findChildren<FramelessWindow*>()) {
-            window->close();
-        }
-    }
-    if (panes.login != nullptr) {
-        panes.login->show();
-        panes.login->raise();
-        // Typing goes on in the user box.
-        panes.login->userNameBox()->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
+    EndSession(context(), SessionEnd::LoggedOut);
     avatar_->setDisabled(false);
     menu_->setEntryState(CustomerServiceEntry, SkinMenu::Disabled);
     SetPaneSessionState(context(), true);
@@ -415,9 +408,7 @@ void PersonalCentrePane::ChangeAvatar() {
          jpeg.toBase64().toStdString()});
     avatar_->setDisabled(false);
     account.Avatar = jpeg;
-    if (context().panes.statistics != nullptr) {
-        context().panes.statistics->ShowAvatar(jpeg);
-    }
+    velmora::ApplyAccountState(context());
     if (result.outcome == ScriptOutcome::FieldNotCarried) {
         context().prompter.SkinMessage(FieldNotCarriedMessage, MessageButtons::Ok, QString(),
                                        MessageIcon::Warning);
@@ -439,16 +430,18 @@ void PersonalCentrePane::OpenTasks() {
     if (!context().account.LoggedIn) {
         return;
     }
-    auto* window = new TaskWindow(context(), context().panes.mainWindow);
-    window->show();
+    if (const auto& open = context().panes.requests.openTasks) {
+        open();
+    }
 }
 
 void PersonalCentrePane::OpenCustomerService() {
     if (!context().account.LoggedIn) {
         return;
     }
-    auto* window = new CustomerServiceWindow(context(), context().panes.mainWindow);
-    window->show();
+    if (const auto& open = context().panes.requests.openCustomerService) {
+        open();
+    }
 }
 
 QWidget* PersonalCentrePane::SubPaneWidget(SubPane which) const {
@@ -463,7 +456,7 @@ QWidget* PersonalCentrePane::SubPaneWidget(SubPane which) const {
         case SubPane::Feature:
             return panes.feature;
         case SubPane::PasswordChange:
-            return panes.passwordChange;
+            return panes.shell.passwordChange;
     }
     return nullptr;
 }
@@ -501,13 +494,7 @@ void PersonalCentrePane::ShowCentreSubPane(SubPane which) {
 }
 
 void PersonalCentrePane::ReturnToLogin() {
-    context().account.LoggedIn = false;
-    if (LoginPane* login = context().panes.login) {
-        login->show();
-        login->raise();
-        login->userNameBox()->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
+    EndSession(context(), SessionEnd::NewLevel);
     avatar_->setDisabled(false);
 }
 

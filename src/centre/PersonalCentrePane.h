@@ -52,7 +52,7 @@ public:
     // or the upgrade pane by level, and at the highest level only says so.
     void ShowCentreSubPane(SubPane which);
 
-    // The user name.
+    // The user name; once logged in, the avatar and the customer-service entry by level.
     void ApplyAccountState() override;
 
     SkinImage* avatar() const { return avatar_; }
@@ -84,6 +84,7 @@ private:
     SkinPictureButton* password_ = nullptr;
     SkinPictureButton* level_ = nullptr;
     SkinPictureButton* privilege_ = nullptr;
+    QByteArray shownAvatar_;
 };
 
 }  // namespace velmora

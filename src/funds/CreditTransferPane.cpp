@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "funds/AmountRules.h"
-#include "protocol/Response.h"
 #include "payment/PaidOrder.h"
+#include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"

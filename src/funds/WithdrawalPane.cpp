@@ -5,8 +5,8 @@
 
 #include "funds/AmountRules.h"
 #include "funds/BankCardDialog.h"
-#include "protocol/Response.h"
 #include "payment/PaidOrder.h"
+#include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "shell/Session.h"

@@ -2,13 +2,24 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "protocol/Response.h"
 #include "shell/TextFields.h"
 
 namespace velmora {
 namespace {
+
+struct KindWord {
+    const char* kind;
+    const char* word;
+};
+constexpr KindWord kKindWords[] = {
+    {"话费充值", "手机充值"}, {"流量充值", "流量充值"}, {"油卡充值", "油卡充值"},
+    {"腾讯充值", "腾讯充值"}, {"固话充值", "固话充值"}, {"固话充值", "宽带充值"},
+};
 
 QString RefusalText(const QString& kind) {
     if (kind == OrderKind::Fuel) {
@@ -21,6 +32,21 @@ QString RefusalText(const QString& kind) {
 }
 
 }  // namespace
+
+bool RecordKindMatches(const QString& kind, const QString& kindWord) {
+    return std::any_of(std::begin(kKindWords), std::end(kKindWords), [&](const KindWord& pair) {
+        return kind == QString::fromUtf8(pair.kind) && kindWord == QString::fromUtf8(pair.word);
+    });
+}
+
+QString OrderKindOfRecord(const QString& kindWord) {
+    for (const KindWord& pair : kKindWords) {
+        if (kindWord == QString::fromUtf8(pair.word)) {
+            return QString::fromUtf8(pair.kind);
+        }
+    }
+    return {};
+}
 
 bool IsRechargeKind(const QString& kind) {
     return kind == OrderKind::Phone || kind == OrderKind::Data || kind == OrderKind::Fuel ||

@@ -24,6 +24,12 @@ inline const QString Enterprise = QStringLiteral("企业工商查询");
 
 bool IsRechargeKind(const QString& kind);
 
+// Whether a record is of the order kind `kind` ("话费充值" is listed as "手机充值", a broadband
+// fixed-line order as "宽带充值").
+bool RecordKindMatches(const QString& kind, const QString& kindWord);
+// The order kind of a records' kind word; empty for a word that is no recharge.
+QString OrderKindOfRecord(const QString& kindWord);
+
 // The order being confirmed in the payment dialog. Its kind is chosen by whoever opens the
 // dialog; the rest is copied from the pane when the dialog is created and never changes after.
 struct PendingOrder {

@@ -207,7 +207,7 @@ bool RechargePane::RepeatOrder(const PendingOrder& order) {
                                       OrderKind::Fuel, OrderKind::FixedLine};
     for (int n = 1; n <= PageCount; ++n) {
         if (kinds[n - 1] == order.kind) {
-            SelectNavigation(context(), 2);
+            SelectNavigation(context(), NavPane::Recharge);
             SelectRechargePage(n);
             page(n)->PrepareRepeat(order);
             return true;

@@ -12,12 +12,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "payment/PaidOrder.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
-#include "payment/PaidOrder.h"
 #include "records/PersonalizationDialog.h"
 #include "records/SpendChartWindow.h"
-#include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/MainWindow.h"
@@ -256,8 +255,9 @@ void StatisticsPane::OnClick(const SkinControl& control) {
                                            MessageButtons::Ok, QString(), MessageIcon::Information);
             return;
         }
-        auto* dialog = new AutoSignInDialog(context(), context().panes.mainWindow);
-        dialog->show();
+        if (const auto& open = context().panes.requests.openAutoSignIn) {
+            open();
+        }
     } else if (&control == moodLink_) {
         SetSignature();
     } else if (&control == refresh_) {
@@ -293,6 +293,7 @@ void StatisticsPane::SetSignature() {
     if (answer->is("成功")) {
         prompter.SkinMessage(QStringLiteral("心情设置成功"), MessageButtons::Ok, QString(),
                              MessageIcon::Information);
+        account.MoodText = text;
         ShowMoodText(text);
     } else {
         prompter.SkinMessage(QString::fromStdString(answer->text()), MessageButtons::Ok, QString(),
@@ -432,6 +433,7 @@ void StatisticsPane::ShowMoodText(const QString& mood) {
 }
 
 void StatisticsPane::ShowAvatar(const QByteArray& picture) {
+    shownAvatar_ = picture;
     if (picture.isEmpty() || !avatar_->setImage(picture)) {
         avatar_->setImage(DefaultAvatarPng());
     }
@@ -453,6 +455,13 @@ void StatisticsPane::ApplyAccountState() {
         QString::number(DaysOfUse(account.RegistrationDate, context().clock.Now().date())));
     greeting_->setText(QStringLiteral("亲爱的") + account.RealName + QStringLiteral("欢迎您回来.."));
     userName_->setText(account.UserName);
+    if (account.LoggedIn) {
+        ShowMoodText(account.MoodText);
+        // Decoded again only when the account's picture changed.
+        if (account.Avatar != shownAvatar_) {
+            ShowAvatar(account.Avatar);
+        }
+    }
 }
 
 void StatisticsPane::ClearRecordRows() {

@@ -2,11 +2,11 @@
 
 #include <QLabel>
 
-#include "ui/EstimateTextWidth.h"
 #include "rewards/ProgressCanvas.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
+#include "ui/EstimateTextWidth.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/SkinFont.h"
 #include "ui/SkinHost.h"

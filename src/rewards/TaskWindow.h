@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "ui/FramelessWindow.h"
 #include "shell/ClientContext.h"
+#include "ui/FramelessWindow.h"
 
 class QLabel;
 

@@ -23,7 +23,7 @@ protected:
         account.SignedInToday = signedToday;
         ApplyAccountState(context);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     AutoSignInDialog* Open(int hour = 12, int minute = 0) {

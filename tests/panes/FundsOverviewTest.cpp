@@ -3,11 +3,11 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
-#include "funds/FundManagementPane.h"
 #include "centre/FundsOverviewPane.h"
 #include "centre/PersonalCentrePane.h"
 #include "centre/ServiceOpeningPane.h"
 #include "centre/UpgradePane.h"
+#include "funds/FundManagementPane.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/Session.h"
 #include "ui/SkinLabel.h"
@@ -26,7 +26,7 @@ protected:
         FillAccount(SampleLoginFields(level));
         ApplyAccountState(context);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     FundsOverviewPane& overview() { return *panes().fundsOverview; }
@@ -181,7 +181,7 @@ TEST_F(FundsOverviewTest, FundButtonsLeadToTheirTabsEvenWhileLoggedOut) {
         {FundsOverviewPane::ToFundsButton, 2},
     };
     for (const auto& c : cases) {
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
         QTest::mouseClick(overview().fundButton(c.which), Qt::LeftButton);
         EXPECT_EQ(panes().mainWindow->selectedButton(), 6);
         EXPECT_TRUE(panes().fundManagement->isVisible());

@@ -11,11 +11,11 @@
 #include "account/LoginPane.h"
 #include "app/OrderTray.h"
 #include "centre/PersonalCentrePane.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
 #include "recharge/OrderTracker.h"
-#include "payment/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
@@ -82,7 +82,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 2);
+        SelectNavigation(context, NavPane::Recharge);
     }
 
     OrderTracker& tracker() { return *panes().orders; }

@@ -17,9 +17,9 @@
 #include "centre/ServiceOpeningPane.h"
 #include "centre/UpgradePane.h"
 #include "rewards/CustomerServiceWindow.h"
-#include "ui/FramelessWindow.h"
 #include "rewards/TaskWindow.h"
 #include "shell/Session.h"
+#include "ui/FramelessWindow.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMenu.h"
@@ -43,7 +43,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     PersonalCentrePane& centre() { return *panes().personalCentre; }
@@ -385,7 +385,7 @@ TEST_F(PersonalCentreTest, LogOutEndsTheLoginAndShowsTheLoginPane) {
     EXPECT_EQ(centre().avatarMenu()->entryState(5), SkinMenu::Disabled);
     EXPECT_EQ(prompter.messages.size(), 1u);  // only the question
     // The user centre now leads to the login pane.
-    SelectNavigation(context, 1);
+    SelectNavigation(context, NavPane::Centre);
     EXPECT_TRUE(panes().login->isVisible());
     EXPECT_FALSE(centre().isVisible());
 }

@@ -39,7 +39,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 2);
+        SelectNavigation(context, NavPane::Recharge);
     }
 
     RechargePane& pane() { return *panes().recharge; }

@@ -7,10 +7,10 @@
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
 #include "centre/FeaturePane.h"
-#include "funds/FundManagementPane.h"
 #include "centre/PersonalCentrePane.h"
 #include "centre/ServiceOpeningPane.h"
 #include "centre/UpgradePane.h"
+#include "funds/FundManagementPane.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinCheckBox.h"
@@ -32,7 +32,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     FeaturePane& features() { return *panes().feature; }

@@ -5,13 +5,13 @@
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
-#include "funds/CreditTransferPane.h"
 #include "centre/FeaturePane.h"
-#include "funds/FundManagementPane.h"
 #include "centre/FundsOverviewPane.h"
 #include "centre/PersonalCentrePane.h"
 #include "centre/ServiceOpeningPane.h"
 #include "centre/UpgradePane.h"
+#include "funds/CreditTransferPane.h"
+#include "funds/FundManagementPane.h"
 #include "funds/WithdrawalPane.h"
 #include "queries/ThreeElementQueryPage.h"
 #include "queries/VerificationPane.h"
@@ -133,7 +133,7 @@ TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
         account.LoggedIn = loggedIn;
         for (int n = 1; n <= 7; ++n) {
             SCOPED_TRACE(::testing::Message() << "button " << n << " logged in " << loggedIn);
-            SelectNavigation(context, n);
+            SelectNavigation(context, static_cast<NavPane>(n));
             EXPECT_EQ(p.mainWindow->selectedButton(), n);
             for (int i = 1; i <= 7; ++i) {
                 EXPECT_EQ(p.mainWindow->navButton(i)->selected(), i == n);
@@ -152,8 +152,8 @@ TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
 
 TEST_F(ShellTest, UserCentreWhileLoggedOutLeavesThePersonalCentreAsItWas) {
     BuildWindows();
-    SelectNavigation(context, 6);
-    SelectNavigation(context, 1);
+    SelectNavigation(context, NavPane::FundManagement);
+    SelectNavigation(context, NavPane::Centre);
     EXPECT_FALSE(panes().personalCentre->isVisible());
     EXPECT_FALSE(panes().fundManagement->isVisible());
     EXPECT_TRUE(panes().login->isVisible());
@@ -163,7 +163,7 @@ TEST_F(ShellTest, UserCentreWhileLoggedInKeepsOtherSubPanesAsTheyAre) {
     BuildWindows();
     account.LoggedIn = true;
     panes().upgrade->show();
-    SelectNavigation(context, 1);
+    SelectNavigation(context, NavPane::Centre);
     EXPECT_TRUE(panes().fundsOverview->isVisible());
     EXPECT_TRUE(panes().upgrade->isVisible());
 }

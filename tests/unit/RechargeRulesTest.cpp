@@ -4,10 +4,10 @@
 
 #include <QStringList>
 
+#include "payment/PaidOrder.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "recharge/MobileNumberLookup.h"
-#include "payment/PaidOrder.h"
 #include "recharge/PriceQuery.h"
 #include "shell/TextFields.h"
 
