@@ -29,7 +29,7 @@
 #include "account/LoginPane.h"
 #include "app/ClientWindows.h"
 #include "app/StartClient.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Script.h"
@@ -169,7 +169,7 @@ int Session(int argc, char** argv, const std::string& baseUrl, const QString& us
     QObject::connect(&ticker, &QTimer::timeout, window.get(), [&] { window->update(); });
     ticker.start(10);
     const qint64 from = paints.clock.elapsed();
-    context.panes.personalCenter->RefreshAccount();
+    context.panes.personalCentre->RefreshAccount();
     const qint64 to = paints.clock.elapsed();
     ticker.stop();
     qint64 longest = 0;

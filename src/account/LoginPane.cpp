@@ -8,9 +8,7 @@
 #include "account/AccountLook.h"
 #include "account/PasswordRecoveryPane.h"
 #include "account/RegisterPane.h"
-#include "funds/PersonalCenterPane.h"
 #include "protocol/Response.h"
-#include "records/StatisticsPane.h"
 #include "shell/AccountState.h"
 #include "shell/Constants.h"
 #include "shell/MainWindow.h"
@@ -35,7 +33,6 @@ namespace {
 
 const QString kLoginFailedTitle = QStringLiteral("登录失败");
 // The login answer's mood line.
-constexpr std::size_t kMoodField = 34;
 // A login answer holds 36 fields; the last three (mood, service manager and QQ) may be empty,
 // and empty trailing fields are not counted, so 33 is the least a whole answer holds.
 constexpr std::size_t kLoginFieldCount = 33;
@@ -198,19 +195,9 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
     }
     account.UserName = userNameBox()->value();
     account.LoginPassword = passwordBox()->value();
+    // The mood, the avatar and the customer-service entry reach their panes through the record.
     LoadAccountState(account, answer);
-    if (panes.statistics != nullptr) {
-        panes.statistics->ShowMoodText(QString::fromStdString(answer.field(kMoodField)));
-    }
-    ShowAvatars();
-    if (panes.personalCenter != nullptr) {
-        const bool personalLevel =
-            account.LevelName == Level::Personal || account.LevelName == Level::Professional;
-        // "我的客服" is open to the enterprise levels only.
-        panes.personalCenter->SetAvatarMenuEntryState(
-            PersonalCenterPane::CustomerServiceEntry,
-            personalLevel ? SkinMenu::Disabled : SkinMenu::Enabled);
-    }
+    LoadAvatar();
 
     SetButtonsEnabled(true);
     for (HintEdit* box : {userNameBox(), passwordBox()}) {
@@ -224,9 +211,9 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
 
     // The personal centre with its funds overview, whichever pane was in front before.
     if (panes.mainWindow != nullptr) {
-        SelectNavigation(context(), 1);
-    } else if (panes.personalCenter != nullptr) {
-        panes.personalCenter->show();
+        SelectNavigation(context(), NavPane::Centre);
+    } else if (Pane* centre = panes.shell.navigation[0]) {
+        centre->show();
     }
     hide();
     for (HintEdit* box : {userNameBox(), passwordBox()}) {
@@ -235,13 +222,12 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
     }
     // The keys go on in the pane now shown, from its first control.
     if (panes.mainWindow != nullptr) {
-        FocusFirstControl(NavigationPane(context(), 1));
+        FocusFirstControl(NavigationPane(context(), NavPane::Centre));
     }
 }
 
-void LoginPane::ShowAvatars() {
+void LoginPane::LoadAvatar() {
     AccountState& account = context().account;
-    Panes& panes = context().panes;
     if (account.AvatarSwitch == QStringLiteral("1")) {
         // The name goes into the address as one path piece, whatever it holds.
         const std::string url = context().endpoints.FileServerUrl + "zb_" +
@@ -250,12 +236,6 @@ void LoginPane::ShowAvatars() {
         account.Avatar = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     } else {
         account.Avatar = DefaultAvatarPng();
-    }
-    if (panes.personalCenter != nullptr) {
-        panes.personalCenter->ShowAvatar(account.Avatar);
-    }
-    if (panes.statistics != nullptr) {
-        panes.statistics->ShowAvatar(account.Avatar);
     }
 }
 

@@ -46,7 +46,8 @@ private:
     void RefuseLogin(const QString& text, bool emptyPassword);
     // Steps after an answer containing "登录成功".
     void CompleteLogin(const ServerResponse& answer);
-    void ShowAvatars();
+    // The account's avatar into the record: fetched when it has one, else the built-in one.
+    void LoadAvatar();
 
     SkinHost* host_ = nullptr;
     SkinLabel* title_ = nullptr;

@@ -5,13 +5,13 @@
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
+#include "centre/FeaturePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "funds/CreditTransferPane.h"
-#include "funds/FeaturePane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
 #include "funds/WithdrawalPane.h"
 #include "queries/VerificationPane.h"
 #include "recharge/GameCardPane.h"
@@ -19,8 +19,12 @@
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
 #include "records/StatisticsPane.h"
+#include "rewards/AutoSignInDialog.h"
+#include "rewards/CustomerServiceWindow.h"
+#include "rewards/TaskWindow.h"
 #include "shell/MainWindow.h"
 #include "tools/ToolsPane.h"
+#include "ui/HintEdit.h"
 
 namespace velmora {
 namespace {
@@ -36,7 +40,7 @@ MainWindow* BuildClientWindows(ClientContext& context) {
     Panes& p = context.panes;
     auto* window = new MainWindow(context);
     p.mainWindow = window;
-    p.personalCenter = new PersonalCenterPane(context, window, kCentrePlace);
+    p.personalCentre = new PersonalCentrePane(context, window, kCentrePlace);
     p.recharge = new RechargePane(context, window, kContentPlace);
     p.statistics = new StatisticsPane(context, window, kContentPlace);
     p.verification = new VerificationPane(context, window, kContentPlace);
@@ -44,11 +48,11 @@ MainWindow* BuildClientWindows(ClientContext& context) {
     p.tools = new ToolsPane(context, window, kContentPlace);
     p.login = new LoginPane(context, window, kContentPlace);
     p.registration = new RegisterPane(context, window, kContentPlace);
-    p.feature = new FeaturePane(context, p.personalCenter, kSubPanePlace);
-    p.fundsOverview = new FundsOverviewPane(context, p.personalCenter, kSubPanePlace);
-    p.serviceOpening = new ServiceOpeningPane(context, p.personalCenter, kSubPanePlace);
-    p.upgrade = new UpgradePane(context, p.personalCenter, kSubPanePlace);
-    p.passwordChange = new PasswordChangePane(context, p.personalCenter, kSubPanePlace);
+    p.feature = new FeaturePane(context, p.personalCentre, kSubPanePlace);
+    p.fundsOverview = new FundsOverviewPane(context, p.personalCentre, kSubPanePlace);
+    p.serviceOpening = new ServiceOpeningPane(context, p.personalCentre, kSubPanePlace);
+    p.upgrade = new UpgradePane(context, p.personalCentre, kSubPanePlace);
+    p.passwordChange = new PasswordChangePane(context, p.personalCentre, kSubPanePlace);
     p.fundManagement = new FundManagementPane(context, window, kContentPlace);
     p.withdrawal = new WithdrawalPane(context, p.fundManagement, kSubPanePlace);
     p.creditTransfer = new CreditTransferPane(context, p.fundManagement, kSubPanePlace);
@@ -56,15 +60,38 @@ MainWindow* BuildClientWindows(ClientContext& context) {
     p.orders = new OrderTracker(context, window);
 
     ShellPanes& shell = p.shell;
-    shell.navigation = {p.personalCenter, p.recharge,       p.verification,  p.tools,
+    shell.navigation = {p.personalCentre, p.recharge,       p.verification,  p.tools,
                         p.statistics,     p.fundManagement, p.accountRecords};
     shell.login = p.login;
     shell.centreHome = p.fundsOverview;
-    shell.accountOrder = {p.fundsOverview,  p.personalCenter, p.withdrawal,
+    shell.passwordChange = p.passwordChange;
+    shell.loginInput = p.login->userNameBox();
+    shell.accountOrder = {p.fundsOverview,  p.personalCentre, p.withdrawal,
                           p.creditTransfer, p.serviceOpening, p.upgrade,
                           p.statistics,     p.feature,        p.fundManagement};
     shell.sessionLook = {p.verification, p.accountRecords, p.recharge,      p.statistics,
                          p.withdrawal,   p.creditTransfer, p.fundManagement};
+
+    // What one pane opens of another subsystem.
+    PaneRequests& requests = p.requests;
+    requests.openAutoSignIn = [&context, window] {
+        (new AutoSignInDialog(context, window))->show();
+    };
+    requests.openTasks = [&context, window] { (new TaskWindow(context, window))->show(); };
+    requests.openCustomerService = [&context, window] {
+        (new CustomerServiceWindow(context, window))->show();
+    };
+    requests.openFundTab = [&context](int tab) {
+        SelectNavigation(context, NavPane::FundManagement);
+        if (FundManagementPane* funds = context.panes.fundManagement) {
+            funds->SelectFundTab(tab);
+        }
+    };
+    requests.repeatOrder = [&context](const PendingOrder& order) {
+        if (RechargePane* recharge = context.panes.recharge) {
+            recharge->RepeatOrder(order);
+        }
+    };
 
     // The month's chart from anywhere in the main window.
     auto* chart = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window);

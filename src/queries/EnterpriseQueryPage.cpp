@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "queries/VerificationResults.h"
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "ui/HintEdit.h"
 #include "ui/Palette.h"
 #include "ui/SkinHost.h"

@@ -2,11 +2,12 @@
 
 #include <QEvent>
 
+#include "payment/PaidOrder.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "protocol/Transport.h"
-#include "recharge/PaidOrder.h"
-#include "recharge/PaymentPasswordDialog.h"
+#include "queries/VerificationPane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
@@ -206,7 +207,9 @@ void IdCardQueryPage::StartPaidIdCardCheck() {
     paid_->setEnabled(false);
     if (account.AvailableCredit - 2 >= -AmountTolerance) {
         // One paid check per free lookup: the button stays disabled whatever the outcome.
-        PaymentPasswordDialog::Open(context(), kind());
+        if (VerificationPane* pane = context().panes.verification) {
+            PaymentPasswordDialog::Open(context(), *pane, kind());
+        }
         return;
     }
     context().prompter.SkinMessage(QStringLiteral("信用点账户余额不足"), MessageButtons::Ok, {},

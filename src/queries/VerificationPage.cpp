@@ -2,7 +2,8 @@
 
 #include <QPlainTextEdit>
 
-#include "recharge/PaymentPasswordDialog.h"
+#include "payment/PaymentPasswordDialog.h"
+#include "queries/VerificationPane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
@@ -38,7 +39,9 @@ void VerificationPage::StartPaidVerification(std::initializer_list<HintEdit*> bo
         }
     }
     if (account.AvailableCredit - 2 >= -AmountTolerance) {
-        PaymentPasswordDialog::Open(context_, kind());
+        if (VerificationPane* pane = context_.panes.verification) {
+            PaymentPasswordDialog::Open(context_, *pane, kind());
+        }
         return;
     }
     context_.prompter.SkinMessage(QStringLiteral("信用点账户余额不足"), MessageButtons::Ok, {},

@@ -2,14 +2,22 @@
 
 #include <QStackedWidget>
 
+#include "payment/PaidOrder.h"
+#include "protocol/Response.h"
 #include "queries/EnterpriseQueryPage.h"
 #include "queries/IdCardQueryPage.h"
 #include "queries/ThreeElementQueryPage.h"
-#include "recharge/PaidOrder.h"
+#include "queries/VerificationResults.h"
+#include "shell/AccountState.h"
+#include "shell/ClientContext.h"
+#include "shell/Prompter.h"
+#include "shell/Session.h"
+#include "shell/TextFields.h"
 #include "ui/Artwork.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/SkinHost.h"
+#include "ui/SkinMessageBox.h"
 #include "ui/SkinNavButton.h"
 #include "ui/SkinPanel.h"
 
@@ -111,6 +119,75 @@ void VerificationPane::FillOrder(PendingOrder& order) const {
             return;
         }
     }
+}
+
+PaymentClient::PaymentRequest VerificationPane::PaymentRequestFor(
+    const PendingOrder& order, const QString& paymentPassword) const {
+    const AccountState& account = context().account;
+    return {QStringLiteral("bianminchaxun.php"),
+            VerificationFields(order, account.UserName, account.LoginPassword, paymentPassword)};
+}
+
+PaymentClient::PaymentEnd VerificationPane::PaymentAnswered(const PendingOrder& order,
+                                                            const ServerResponse& answer,
+                                                            const QDateTime&) {
+    ClientContext& context = this->context();
+    AccountState& account = context.account;
+    const auto warn = [&context](const QString& text) {
+        context.prompter.SkinMessage(text, MessageButtons::Ok, {}, MessageIcon::Warning);
+    };
+    if (answer.is("失败")) {
+        return PaymentEnd::WrongPassword;
+    }
+    const QString first = QString::fromStdString(answer.field(1));
+    if (first == QStringLiteral("查询失败")) {
+        context.prompter.SkinMessage(
+            VerificationFailureText(order.kind) + QString::fromStdString(answer.field(2)),
+            MessageButtons::Ok, QStringLiteral("本次查询不扣费"), MessageIcon::Warning);
+        return PaymentEnd::Stays;
+    }
+    if (order.kind == OrderKind::IdCard) {
+        if (first == QStringLiteral("一致")) {
+            idCard_->ShowCheckResult(order, first,
+                                     DecodeIdPhoto(QString::fromStdString(answer.field(2))));
+            if (const std::optional<double> credit = AmountField(answer, 3)) {
+                account.AvailableCredit = *credit;
+            }
+            velmora::ApplyAccountState(context);
+        } else if (first == QStringLiteral("不一致") || first == QStringLiteral("无此身份证号码")) {
+            idCard_->ShowCheckResult(order, first, {});
+        } else {
+            // Not an answer of this check: said as it came, and the dialog stays.
+            warn(QString::fromStdString(answer.text()));
+            return PaymentEnd::Stays;
+        }
+        return PaymentEnd::Paid;
+    }
+    // A result comes with the credit left after its charge; an answer without one is a refusal
+    // of the service's own ("登录失败" …), said as it came, never shown as a result.
+    const std::optional<double> credit = AmountField(answer, 2);
+    if (!credit) {
+        warn(QString::fromStdString(answer.text()));
+        return PaymentEnd::Stays;
+    }
+    if (order.kind == OrderKind::Mobile) {
+        mobile_->ShowResult(order, first);
+    } else if (order.kind == OrderKind::BankCard) {
+        bankCard_->ShowResult(order, first);
+    } else if (order.kind == OrderKind::Enterprise) {
+        enterprise_->ShowResult(first);
+    }
+    account.AvailableCredit = *credit;
+    context.prompter.SystemMessage(QStringLiteral("信息查询成功"), QStringLiteral("成功"),
+                                   SystemIcon::Information);
+    velmora::ApplyAccountState(context);
+    return PaymentEnd::Paid;
+}
+
+PaymentClient::PaymentEnd VerificationPane::PaymentLost(const PendingOrder&, const QDateTime&) {
+    context().prompter.SkinMessage(NetworkFailureMessage, MessageButtons::Ok, {},
+                                   MessageIcon::Warning);
+    return PaymentEnd::Stays;
 }
 
 void VerificationPane::SetSessionState(bool loggedOut) {

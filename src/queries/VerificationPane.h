@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "payment/PaymentClient.h"
 #include "shell/Pane.h"
 
 class QStackedWidget;
@@ -21,7 +22,7 @@ struct PendingOrder;
 // lookup with its paid authenticity-and-photo check, and the paid bank-card, mobile and
 // enterprise checks. Every paid check is confirmed in the payment dialog, which writes its
 // result back into the page.
-class VerificationPane : public Pane {
+class VerificationPane : public Pane, public PaymentClient {
     Q_OBJECT
 public:
     static constexpr int PageCount = 4;
@@ -33,7 +34,15 @@ public:
     int selectedPage() const { return selected_; }
 
     // Fills an order of a verification kind from the page of that kind.
-    void FillOrder(PendingOrder& order) const;
+    void FillOrder(PendingOrder& order) const override;
+    // The payment dialog's side of a paid check: "bianminchaxun.php"; a result is written into
+    // the page of its kind.
+    QWidget* PaymentPane() override { return this; }
+    PaymentRequest PaymentRequestFor(const PendingOrder& order,
+                                     const QString& paymentPassword) const override;
+    PaymentEnd PaymentAnswered(const PendingOrder& order, const ServerResponse& answer,
+                               const QDateTime& sentAt) override;
+    PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt) override;
 
     void SetSessionState(bool loggedOut) override;
 

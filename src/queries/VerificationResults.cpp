@@ -1,6 +1,7 @@
 #include "queries/VerificationResults.h"
 
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {

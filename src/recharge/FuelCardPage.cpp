@@ -1,3 +1,4 @@
+#include "recharge/OrderFollowUp.h"
 #include "recharge/FuelCardPage.h"
 
 #include "recharge/FaceValueTile.h"

@@ -1,3 +1,4 @@
+#include "recharge/OrderFollowUp.h"
 #include "recharge/MobileRechargePage.h"
 
 #include "protocol/Gbk.h"

@@ -21,15 +21,6 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // A finished order is kept this long: the tray lists today's, the repeat question needs minutes.
 constexpr qint64 kKeepFinishedSeconds = 2 * 24 * 3600;
 
-struct KindWord {
-    const char* kind;
-    const char* word;
-};
-constexpr KindWord kKindWords[] = {
-    {"话费充值", "手机充值"}, {"流量充值", "流量充值"}, {"油卡充值", "油卡充值"},
-    {"腾讯充值", "腾讯充值"}, {"固话充值", "固话充值"}, {"固话充值", "宽带充值"},
-};
-
 const char* StageName(TrackedOrder::Stage stage) {
     switch (stage) {
         case TrackedOrder::Stage::Following:
@@ -127,21 +118,6 @@ std::vector<RecordedOrder> ReadRecordedOrders(const ServerResponse& answer) {
         }
     }
     return records;
-}
-
-bool RecordKindMatches(const QString& kind, const QString& kindWord) {
-    return std::any_of(std::begin(kKindWords), std::end(kKindWords), [&](const KindWord& pair) {
-        return kind == QString::fromUtf8(pair.kind) && kindWord == QString::fromUtf8(pair.word);
-    });
-}
-
-QString OrderKindOfRecord(const QString& kindWord) {
-    for (const KindWord& pair : kKindWords) {
-        if (kindWord == QString::fromUtf8(pair.word)) {
-            return QString::fromUtf8(pair.kind);
-        }
-    }
-    return {};
 }
 
 bool SameFaceValue(const QString& a, const QString& b) {

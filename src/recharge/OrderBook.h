@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 
 namespace velmora {
 
@@ -54,11 +54,6 @@ struct RecordedOrder {
 // for an answer that is not a listing.
 std::vector<RecordedOrder> ReadRecordedOrders(const ServerResponse& answer);
 
-// Whether a record is of the order kind `kind` ("话费充值" is listed as "手机充值", a broadband
-// fixed-line order as "宽带充值").
-bool RecordKindMatches(const QString& kind, const QString& kindWord);
-// The order kind of a records' kind word; empty for a word that is no recharge.
-QString OrderKindOfRecord(const QString& kindWord);
 // Face values compare as numbers when both are numbers ("50" and "50.00" are one value).
 bool SameFaceValue(const QString& a, const QString& b);
 

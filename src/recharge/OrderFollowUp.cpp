@@ -1,10 +1,13 @@
 #include "recharge/OrderFollowUp.h"
 
+#include "payment/PaymentPasswordDialog.h"
 #include "recharge/OrderTracker.h"
 #include "recharge/RechargePane.h"
+#include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Clock.h"
 #include "shell/Prompter.h"
+#include "ui/SkinControl.h"
 #include "ui/SkinMessageBox.h"
 
 namespace velmora {
@@ -30,14 +33,29 @@ bool ConfirmRepeatedOrder(ClientContext& context, const PendingOrder& order) {
                                         MessageIcon::Question) == MessageResult::Yes;
 }
 
-ScriptResult CallScriptOwnFailure(ClientContext& context, const QString& script,
-                                  const QStringList& fields) {
-    ScriptResult result = CallScriptQuietly(context, script, fields);
-    if (result.outcome == ScriptOutcome::FieldNotCarried) {
-        context.prompter.SkinMessage(FieldNotCarriedMessage, MessageButtons::Ok, {},
-                                     MessageIcon::Warning);
+void StartPaidOrder(ClientContext& context, const QString& kind, double price,
+                    SkinControl* payButton) {
+    if (context.account.AvailableCredit - price >= -AmountTolerance) {
+        RechargePane* pane = context.panes.recharge;
+        if (pane == nullptr) {
+            return;  // only before the main window is built
+        }
+        PendingOrder order;
+        order.kind = kind;
+        pane->FillOrder(order);
+        if (ConfirmRepeatedOrder(context, order)) {
+            PaymentPasswordDialog::Open(context, *pane, kind);
+        }
+        return;
     }
-    return result;
+    if (payButton != nullptr) {
+        payButton->setEnabled(false);
+    }
+    context.prompter.SkinMessage(QStringLiteral("信用点账户余额不足"), MessageButtons::Ok, {},
+                                 MessageIcon::Warning);
+    if (payButton != nullptr) {
+        payButton->setEnabled(true);
+    }
 }
 
 void FollowPlacedOrder(ClientContext& context, const PendingOrder& order, const QDateTime& sentAt) {

@@ -3,11 +3,12 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "payment/PaidOrder.h"
 #include "protocol/Script.h"
-#include "recharge/PaidOrder.h"
 
 namespace velmora {
 
+class SkinControl;
 struct ClientContext;
 
 // The question before a recharge order that repeats one placed within the last ten minutes
@@ -18,10 +19,11 @@ bool ConfirmRepeatedOrder(ClientContext& context, const PendingOrder& order);
 // The text of that question.
 QString RepeatQuestionText(const PendingOrder& order, const QDateTime& earlier);
 
-// One exchange with a service script whose network failure the caller handles itself: a field
-// the protocol cannot carry is still reported here, a network failure is not.
-ScriptResult CallScriptOwnFailure(ClientContext& context, const QString& script,
-                                  const QStringList& fields);
+// A recharge page's pay button: when the available credit covers the price, opens the payment
+// dialog for an order of `kind` (replacing a dialog that is already open); otherwise tells the
+// user the credit is short, with the pay button disabled while the message shows.
+void StartPaidOrder(ClientContext& context, const QString& kind, double price,
+                    SkinControl* payButton);
 
 // An order the service took: followed from now on.
 void FollowPlacedOrder(ClientContext& context, const PendingOrder& order, const QDateTime& sentAt);

@@ -2,12 +2,13 @@
 
 #include <QWidget>
 
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "recharge/PriceQuery.h"
 
 namespace velmora {
 
 class HintEdit;
+class SkinControl;
 class SkinHost;
 class SkinLabel;
 class SkinPictureButton;

@@ -3,18 +3,26 @@
 #include <QEvent>
 #include <QStackedWidget>
 
+#include "protocol/Response.h"
+
 #include "recharge/DataRechargePage.h"
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
 #include "recharge/GameCardPane.h"
+#include "recharge/OrderFollowUp.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/TencentRechargePage.h"
+#include "shell/AccountState.h"
+#include "shell/ClientContext.h"
 #include "shell/MainWindow.h"
+#include "shell/Prompter.h"
+#include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
+#include "ui/SkinMessageBox.h"
 #include "ui/SkinNavButton.h"
 #include "ui/SkinPanel.h"
 
@@ -151,12 +159,53 @@ void RechargePane::FillOrder(PendingOrder& order) const {
     }
 }
 
+PaymentClient::PaymentRequest RechargePane::PaymentRequestFor(
+    const PendingOrder& order, const QString& paymentPassword) const {
+    const AccountState& account = context().account;
+    return {QStringLiteral("chongzhijiekou.php"),
+            RechargeOrderFields(order, account.UserName, account.LoginPassword, paymentPassword)};
+}
+
+PaymentClient::PaymentEnd RechargePane::PaymentAnswered(const PendingOrder& order,
+                                                        const ServerResponse& answer,
+                                                        const QDateTime& sentAt) {
+    ClientContext& context = this->context();
+    const RechargeVerdict verdict = ReadRechargeAnswer(order.kind, answer);
+    switch (verdict.outcome) {
+        case RechargeVerdict::Outcome::Submitted:
+            FollowPlacedOrder(context, order, sentAt);
+            context.prompter.SkinMessage(verdict.message, MessageButtons::Ok,
+                                         QStringLiteral("成功"), MessageIcon::Information);
+            if (verdict.availableCredit) {
+                context.account.AvailableCredit = *verdict.availableCredit;
+            }
+            if (verdict.frozenCredit) {
+                context.account.FrozenCredit = *verdict.frozenCredit;
+            }
+            velmora::ApplyAccountState(context);
+            return PaymentEnd::Paid;
+        case RechargeVerdict::Outcome::WrongPassword:
+            return PaymentEnd::WrongPassword;
+        case RechargeVerdict::Outcome::Refused:
+        case RechargeVerdict::Outcome::Other:
+            break;
+    }
+    context.prompter.SkinMessage(verdict.message, MessageButtons::Ok, {}, MessageIcon::Warning);
+    return PaymentEnd::Stays;
+}
+
+PaymentClient::PaymentEnd RechargePane::PaymentLost(const PendingOrder& order,
+                                                    const QDateTime& sentAt) {
+    return SettleLostOrder(context(), order, sentAt) == LostOrderEnd::NotPlaced ? PaymentEnd::Stays
+                                                                                : PaymentEnd::Paid;
+}
+
 bool RechargePane::RepeatOrder(const PendingOrder& order) {
     const QString kinds[PageCount] = {OrderKind::Phone, OrderKind::Data, OrderKind::Tencent,
                                       OrderKind::Fuel, OrderKind::FixedLine};
     for (int n = 1; n <= PageCount; ++n) {
         if (kinds[n - 1] == order.kind) {
-            SelectNavigation(context(), 2);
+            SelectNavigation(context(), NavPane::Recharge);
             SelectRechargePage(n);
             page(n)->PrepareRepeat(order);
             return true;

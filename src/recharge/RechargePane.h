@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
+#include "payment/PaymentClient.h"
 #include "shell/Pane.h"
 
 class QStackedWidget;
@@ -23,7 +24,7 @@ class TencentRechargePage;
 // "综合缴费": where a logged-in user chooses what to buy, for which number and at which face
 // value, sees the price the service asks, and starts the paid order. A side bar of six buttons
 // switches between five pages and, with the sixth, the game and membership catalogue.
-class RechargePane : public Pane {
+class RechargePane : public Pane, public PaymentClient {
     Q_OBJECT
 public:
     static constexpr int SideButtonCount = 6;
@@ -38,7 +39,15 @@ public:
     int selectedPage() const { return selected_; }
 
     // Fills an order of a recharge kind from the page of that kind.
-    void FillOrder(PendingOrder& order) const;
+    void FillOrder(PendingOrder& order) const override;
+    // The payment dialog's side of a recharge order: "chongzhijiekou.php"; an order whose answer
+    // was lost is looked up, never sent blindly again.
+    QWidget* PaymentPane() override { return this; }
+    PaymentRequest PaymentRequestFor(const PendingOrder& order,
+                                     const QString& paymentPassword) const override;
+    PaymentEnd PaymentAnswered(const PendingOrder& order, const ServerResponse& answer,
+                               const QDateTime& sentAt) override;
+    PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt) override;
     // "再次充值": shows the page of the order's kind filled with its number and face value, whose
     // price is queried as if typed; the user pays as usual. False for a kind no page places.
     bool RepeatOrder(const PendingOrder& order);

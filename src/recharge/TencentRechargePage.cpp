@@ -1,3 +1,4 @@
+#include "recharge/OrderFollowUp.h"
 #include "recharge/TencentRechargePage.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Prompter.h"
+#include "shell/TextFields.h"
 #include "ui/HintEdit.h"
 #include "ui/Palette.h"
 #include "ui/SkinCheckBox.h"

@@ -447,7 +447,7 @@ void AccountRecordsPane::ExportRecords(ExportFormat format) {
 }
 
 void AccountRecordsPane::ShowOrder(const QString& number) {
-    SelectNavigation(context(), 7);
+    SelectNavigation(context(), NavPane::AccountRecords);
     const int index = static_cast<int>(RecordKinds().indexOf(OrderNumberKind));
     if (kinds_->currentIndex() != index) {
         kinds_->setCurrentIndex(index);

@@ -2,8 +2,7 @@
 
 #include <QMenu>
 
-#include "recharge/OrderBook.h"
-#include "recharge/RechargePane.h"
+#include "payment/PaidOrder.h"
 #include "records/AccountRecordsPane.h"
 #include "shell/ClientContext.h"
 
@@ -50,8 +49,8 @@ void AddOrderRowActions(ClientContext& context, QMenu& menu, const QStringList& 
     QString rowNumber;
     if (RechargeOrderOfRow(cells, order, rowNumber)) {
         menu.addAction(QStringLiteral("再次充值"), &menu, [&context, order] {
-            if (RechargePane* recharge = context.panes.recharge) {
-                recharge->RepeatOrder(order);
+            if (const auto& repeat = context.panes.requests.repeatOrder) {
+                repeat(order);
             }
         });
     }
@@ -67,9 +66,9 @@ void AddOrderRowActions(ClientContext& context, AccountRecordsPane& pane) {
         [&context](const RecordRow& row) {
             PendingOrder order;
             QString number;
-            RechargePane* recharge = context.panes.recharge;
-            if (recharge != nullptr && RechargeOrderOfRow(row.cells, order, number)) {
-                recharge->RepeatOrder(order);
+            const auto& repeat = context.panes.requests.repeatOrder;
+            if (repeat && RechargeOrderOfRow(row.cells, order, number)) {
+                repeat(order);
             }
         },
         [](const RecordRow& row) {

@@ -11,17 +11,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "payment/PaidOrder.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
-#include "recharge/PaidOrder.h"
 #include "records/PersonalizationDialog.h"
 #include "records/SpendChartWindow.h"
-#include "rewards/AutoSignInDialog.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "shell/ScriptOperation.h"
+#include "shell/TextFields.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/Palette.h"
@@ -253,8 +253,9 @@ void StatisticsPane::OnClick(const SkinControl& control) {
                                            MessageButtons::Ok, QString(), MessageIcon::Information);
             return;
         }
-        auto* dialog = new AutoSignInDialog(context(), context().panes.mainWindow);
-        dialog->show();
+        if (const auto& open = context().panes.requests.openAutoSignIn) {
+            open();
+        }
     } else if (&control == moodLink_) {
         SetSignature();
     } else if (&control == refresh_) {
@@ -291,6 +292,7 @@ void StatisticsPane::SetSignature() {
     }
     prompter.SkinMessage(QStringLiteral("心情设置成功"), MessageButtons::Ok, QString(),
                          MessageIcon::Information);
+    account.MoodText = text;
     ShowMoodText(text);
 }
 
@@ -421,6 +423,7 @@ void StatisticsPane::ShowMoodText(const QString& mood) {
 }
 
 void StatisticsPane::ShowAvatar(const QByteArray& picture) {
+    shownAvatar_ = picture;
     if (picture.isEmpty() || !avatar_->setImage(picture)) {
         avatar_->setImage(DefaultAvatarPng());
     }
@@ -443,6 +446,13 @@ void StatisticsPane::ApplyAccountState() {
     greeting_->setText(QStringLiteral("亲爱的") + account.RealName +
                        QStringLiteral("欢迎您回来.."));
     userName_->setText(account.UserName);
+    if (account.LoggedIn) {
+        ShowMoodText(account.MoodText);
+        // Decoded again only when the account's picture changed.
+        if (account.Avatar != shownAvatar_) {
+            ShowAvatar(account.Avatar);
+        }
+    }
 }
 
 void StatisticsPane::ClearRecordRows() {

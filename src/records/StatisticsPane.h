@@ -90,6 +90,7 @@ private:
 
     QString programFolder_;
     QString defaultsFolder_;
+    QByteArray shownAvatar_;
     SkinImage* avatar_ = nullptr;
     SkinLabel* userName_ = nullptr;
     SkinLabel* greeting_ = nullptr;

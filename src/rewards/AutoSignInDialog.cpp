@@ -2,11 +2,11 @@
 
 #include <QLabel>
 
-#include "funds/FundsOverviewPane.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/Prompter.h"
 #include "shell/ScriptOperation.h"
+#include "shell/Session.h"
 #include "ui/Artwork.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/Palette.h"
@@ -169,9 +169,8 @@ void AutoSignInDialog::RefreshSignInDisplay() {
     SetModeLooks(account.AutoSignIn);
     status_->setText(
         SignInModeStatus(account.AutoSignIn, account.SignedInToday, account.SignInAmount));
-    if (FundsOverviewPane* overview = context_.panes.fundsOverview) {
-        overview->ApplySignInLine();
-    }
+    // The overview's sign-in line and the centre's sign-in button follow the new mode.
+    ApplyAccountState(context_);
 }
 
 }  // namespace velmora

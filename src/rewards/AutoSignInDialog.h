@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "rewards/FramelessWindow.h"
 #include "shell/ClientContext.h"
+#include "ui/FramelessWindow.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rewards/FramelessWindow.h"
 #include "shell/ClientContext.h"
+#include "ui/FramelessWindow.h"
 
 namespace velmora {
 

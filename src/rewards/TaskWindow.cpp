@@ -2,11 +2,11 @@
 
 #include <QLabel>
 
-#include "rewards/EstimateTextWidth.h"
 #include "rewards/ProgressCanvas.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
+#include "ui/EstimateTextWidth.h"
 #include "ui/ImageButtonStyle.h"
 #include "ui/Palette.h"
 #include "ui/SkinFont.h"

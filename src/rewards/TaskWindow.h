@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "rewards/FramelessWindow.h"
 #include "shell/ClientContext.h"
+#include "ui/FramelessWindow.h"
 
 class QLabel;
 

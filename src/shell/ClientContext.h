@@ -4,12 +4,15 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "protocol/Response.h"
 #include "protocol/Script.h"
 #include "shell/Endpoints.h"
+
+class QWidget;
 
 namespace velmora {
 
@@ -19,7 +22,7 @@ class Prompter;
 class Transport;
 
 class MainWindow;
-class PersonalCenterPane;
+class PersonalCentrePane;
 class RechargePane;
 class StatisticsPane;
 class VerificationPane;
@@ -38,6 +41,7 @@ class CreditTransferPane;
 class GameCardPane;
 class OrderTracker;
 class Pane;
+struct PendingOrder;
 
 // The panes as the shell itself sees them: through their common base only, so that the shell
 // never depends on a subsystem. The composition fills it beside the typed pointers.
@@ -47,13 +51,25 @@ struct ShellPanes {
     Pane* centreHome = nullptr;         // the personal centre's first sub-pane
     std::vector<Pane*> accountOrder;    // written by `ApplyAccountState`, in this order
     std::vector<Pane*> sessionLook;     // switched by `SetPaneSessionState`
+    Pane* passwordChange = nullptr;     // the personal centre's password sub-pane
+    QWidget* loginInput = nullptr;      // where typing goes on when the login pane comes back
+};
+
+// What a pane asks of another subsystem's windows. The composition fills these, so that a pane
+// never knows the class that answers; one left empty does nothing.
+struct PaneRequests {
+    std::function<void()> openAutoSignIn;                  // the sign-in mode window
+    std::function<void()> openTasks;                       // the task window
+    std::function<void()> openCustomerService;             // the customer-service window
+    std::function<void(int tab)> openFundTab;              // fund management, at tab 1 to 3
+    std::function<void(const PendingOrder&)> repeatOrder;  // "再次充值" on the recharge pane
 };
 
 // The windows that account updates, session changes and navigation write into. They live until
 // the program ends; a pointer is null only before the main window is built.
 struct Panes {
     MainWindow* mainWindow = nullptr;
-    PersonalCenterPane* personalCenter = nullptr;
+    PersonalCentrePane* personalCentre = nullptr;
     RechargePane* recharge = nullptr;
     StatisticsPane* statistics = nullptr;
     VerificationPane* verification = nullptr;
@@ -73,6 +89,7 @@ struct Panes {
     // The account's recharge orders, followed until they finish (not a window; it lives as long).
     OrderTracker* orders = nullptr;
     ShellPanes shell;
+    PaneRequests requests;
 };
 
 // What every pane and window is built on: the account record, where the service is, how HTTP,

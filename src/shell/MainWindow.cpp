@@ -61,9 +61,9 @@ MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(cont
                 // A button pressed from the keyboard holds the focus: the keys go on into the
                 // chosen pane.
                 if (control.hasFocus()) {
-                    SelectNavigationByKeyboard(context_, n);
+                    SelectNavigationByKeyboard(context_, static_cast<NavPane>(n));
                 } else {
-                    SelectNavigation(context_, n);
+                    SelectNavigation(context_, static_cast<NavPane>(n));
                 }
                 return;
             }
@@ -76,8 +76,9 @@ void MainWindow::InstallNavigationKeys() {
     const auto bind = [this](const QKeySequence& keys, const std::function<int()>& target) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, target] { SelectNavigationByKeyboard(context_, target()); });
+        connect(shortcut, &QShortcut::activated, this, [this, target] {
+            SelectNavigationByKeyboard(context_, static_cast<NavPane>(target()));
+        });
     };
     for (int n = 1; n <= NavButtonCount; ++n) {
         bind(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)), [n] { return n; });
@@ -126,7 +127,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     context_.prompter.EndProgram();
 }
 
-QWidget* NavigationPane(const ClientContext& context, int n) {
+QWidget* NavigationPane(const ClientContext& context, NavPane pane) {
+    const int n = static_cast<int>(pane);
     const Panes& panes = context.panes;
     if (n < 1 || n > MainWindow::NavButtonCount) {
         return nullptr;
@@ -137,14 +139,15 @@ QWidget* NavigationPane(const ClientContext& context, int n) {
     return panes.shell.navigation[static_cast<std::size_t>(n - 1)];
 }
 
-void SelectNavigationByKeyboard(ClientContext& context, int n) {
-    SelectNavigation(context, n);
-    if (QWidget* pane = NavigationPane(context, n)) {
-        FocusFirstInput(pane);
+void SelectNavigationByKeyboard(ClientContext& context, NavPane pane) {
+    SelectNavigation(context, pane);
+    if (QWidget* shown = NavigationPane(context, pane)) {
+        FocusFirstInput(shown);
     }
 }
 
-void SelectNavigation(ClientContext& context, int n) {
+void SelectNavigation(ClientContext& context, NavPane pane) {
+    const int n = static_cast<int>(pane);
     Panes& panes = context.panes;
     if (n < 1 || n > MainWindow::NavButtonCount || panes.mainWindow == nullptr) {
         return;

@@ -39,13 +39,24 @@ private:
     std::array<SkinNavButton*, NavButtonCount> buttons_{};
 };
 
-// Selects navigation button n (1 to 7) and shows its pane: the personal centre with its funds
-// overview for button 1 (the login pane while nobody is logged in), else the button's pane. The
-// other navigation panes are hidden; the login pane is never hidden here.
-void SelectNavigation(ClientContext& context, int n);
+// The panes of the navigation bar, in button order: the value is the button's number (1 to 7).
+enum class NavPane {
+    Centre = 1,
+    Recharge,
+    Verification,
+    Tools,
+    Statistics,
+    FundManagement,
+    AccountRecords,
+};
+
+// Selects the navigation button of `pane` and shows the pane: the personal centre with its funds
+// overview (the login pane while nobody is logged in), else the button's pane. The other
+// navigation panes are hidden; the login pane is never hidden here.
+void SelectNavigation(ClientContext& context, NavPane pane);
 // The same, chosen from the keyboard: the focus goes to the first input of the shown pane.
-void SelectNavigationByKeyboard(ClientContext& context, int n);
-// The pane that button n shows now (the login pane for button 1 while nobody is logged in).
-QWidget* NavigationPane(const ClientContext& context, int n);
+void SelectNavigationByKeyboard(ClientContext& context, NavPane pane);
+// The widget `pane`'s button shows now (the login pane for the centre while nobody is logged in).
+QWidget* NavigationPane(const ClientContext& context, NavPane pane);
 
 }  // namespace velmora

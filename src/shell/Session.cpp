@@ -1,6 +1,9 @@
 #include "shell/Session.h"
 
+#include "shell/AccountState.h"
+#include "shell/MainWindow.h"
 #include "shell/Pane.h"
+#include "ui/FramelessWindow.h"
 
 namespace velmora {
 void ApplyAccountState(ClientContext& context) {
@@ -15,6 +18,30 @@ void SetPaneSessionState(ClientContext& context, bool loggedOut) {
     const std::vector<Pane*> panes = context.panes.shell.sessionLook;
     for (Pane* pane : panes) {
         pane->SetSessionState(loggedOut);
+    }
+}
+
+void EndSession(ClientContext& context, SessionEnd how) {
+    Panes& panes = context.panes;
+    if (how == SessionEnd::LoggedOut) {
+        ClearAccountState(context.account);
+        if (panes.mainWindow != nullptr) {
+            for (FramelessWindow* window : panes.mainWindow->findChildren<FramelessWindow*>()) {
+                window->close();
+            }
+        }
+    } else {
+        context.account.LoggedIn = false;
+    }
+    if (Pane* login = panes.shell.login) {
+        login->show();
+        login->raise();
+        if (QWidget* box = panes.shell.loginInput) {
+            box->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (Pane* centre = panes.shell.navigation[0]) {
+        centre->hide();
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/Session.h"
 #include "ui/SkinLabel.h"
@@ -23,7 +23,7 @@ protected:
         account.SignedInToday = signedToday;
         ApplyAccountState(context);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     AutoSignInDialog* Open(int hour = 12, int minute = 0) {
@@ -136,7 +136,7 @@ TEST_F(AutoSignInDialogTest, TheModeInForceAndMissingRightsSendNothing) {
 
 TEST_F(AutoSignInDialogTest, SwitchingToAutomaticUpdatesTheDialogAndTheSignInLine) {
     LogIn(Level::EnterpriseStandard);
-    ASSERT_TRUE(panes().personalCenter->signInButton()->isEnabled());
+    ASSERT_TRUE(panes().personalCentre->signInButton()->isEnabled());
     Open();
     transport.answer("moshi.php", "成功#<>#1");
     QTest::mouseClick(dialog->autoButton(), Qt::LeftButton);
@@ -155,7 +155,7 @@ TEST_F(AutoSignInDialogTest, SwitchingToAutomaticUpdatesTheDialogAndTheSignInLin
         QStringLiteral("今日9点前将自动签到领取")));
     EXPECT_EQ(panes().fundsOverview->signInStatus()->width(), 471);
     EXPECT_EQ(panes().fundsOverview->claimableAmount()->x(), 20 + 471 + 1);
-    EXPECT_FALSE(panes().personalCenter->signInButton()->isEnabled());
+    EXPECT_FALSE(panes().personalCentre->signInButton()->isEnabled());
     EXPECT_TRUE(dialog->autoButton()->isEnabled());
 
     // And back to manual.
@@ -164,7 +164,7 @@ TEST_F(AutoSignInDialogTest, SwitchingToAutomaticUpdatesTheDialogAndTheSignInLin
     EXPECT_EQ(transport.exchangesWith("moshi.php").back().fields[3], "0");
     EXPECT_EQ(prompter.last()->text, QStringLiteral("手动签到设置成功"));
     EXPECT_FALSE(account.AutoSignIn);
-    EXPECT_TRUE(panes().personalCenter->signInButton()->isEnabled());
+    EXPECT_TRUE(panes().personalCentre->signInButton()->isEnabled());
 }
 
 TEST_F(AutoSignInDialogTest, RefusalsAndFailuresKeepTheMode) {
@@ -193,7 +193,7 @@ TEST_F(AutoSignInDialogTest, RefusalsAndFailuresKeepTheMode) {
         EXPECT_FALSE(account.AutoSignIn);
         EXPECT_TRUE(dialog->IsCurrentMode(dialog->manualButton()));
         EXPECT_TRUE(dialog->autoButton()->isEnabled());
-        EXPECT_TRUE(panes().personalCenter->signInButton()->isEnabled());
+        EXPECT_TRUE(panes().personalCentre->signInButton()->isEnabled());
     }
 }
 

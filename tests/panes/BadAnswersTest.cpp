@@ -10,18 +10,19 @@
 #include <tuple>
 
 #include "ClientFixture.h"
+#include "account/AccountBox.h"
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "funds/BankCardDialog.h"
 #include "funds/CreditTransferPane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
 #include "funds/WithdrawalPane.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
-#include "recharge/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
@@ -33,7 +34,6 @@
 #include "ui/SkinCheckBox.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/SkinPictureButton.h"
-#include "account/AccountBox.h"
 
 namespace velmora::testing {
 namespace {
@@ -106,7 +106,7 @@ public:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, navigation);
+        SelectNavigation(context, static_cast<NavPane>(navigation));
     }
     static void Tick(SkinCheckBox* box) {
         QTest::mouseClick(box->checkBox(), Qt::LeftButton, Qt::NoModifier,
@@ -128,12 +128,13 @@ const std::vector<Operation>& Operations() {
          [](T& t) { t.panes().login->Login(); },
          [](T& t) -> QWidget* { return t.panes().login->loginButton(); }},
         {"refresh", "shuaxin.php", "刷新成功", true, [](T& t) { t.LogIn(); },
-         [](T& t) { t.panes().personalCenter->RefreshAccount(); },
-         [](T& t) -> QWidget* { return t.panes().personalCenter->refreshButton(); }},
+         [](T& t) { t.panes().personalCentre->RefreshAccount(); },
+         [](T& t) -> QWidget* { return t.panes().personalCentre->refreshButton(); }},
         {"sign-in", "qiandao.php", "签到成功", true, [](T& t) { t.LogIn(); },
-         [](T& t) { t.panes().personalCenter->DailySignIn(); },
-         [](T& t) -> QWidget* { return t.panes().personalCenter->signInButton(); }},
-        {"price", "chaxunjinhuojia.php", "成功", true, [](T& t) { t.LogIn(Level::EnterpriseStandard, 2); },
+         [](T& t) { t.panes().personalCentre->DailySignIn(); },
+         [](T& t) -> QWidget* { return t.panes().personalCentre->signInButton(); }},
+        {"price", "chaxunjinhuojia.php", "成功", true,
+         [](T& t) { t.LogIn(Level::EnterpriseStandard, 2); },
          [](T& t) {
              t.panes().recharge->phonePage()->numberBox()->setValue(QStringLiteral("13800138000"));
          },
@@ -237,7 +238,8 @@ const std::vector<Operation>& Operations() {
          },
          [](T& t) { t.dialog->SetSignInMode(true); },
          [](T& t) -> QWidget* { return t.dialog->autoButton(); }},
-        {"records", "chaxun.php", "查找完成", false, [](T& t) { t.LogIn(Level::EnterpriseStandard, 7); },
+        {"records", "chaxun.php", "查找完成", false,
+         [](T& t) { t.LogIn(Level::EnterpriseStandard, 7); },
          [](T& t) { t.panes().accountRecords->SearchRecords(); },
          [](T& t) -> QWidget* { return t.panes().accountRecords->searchButton(); }},
         {"sign-in records", "qiandaojilu.php", "成功", true,

@@ -43,7 +43,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 6);
+        SelectNavigation(context, NavPane::FundManagement);
     }
 
     FundManagementPane& fund() { return *panes().fundManagement; }

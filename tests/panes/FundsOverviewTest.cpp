@@ -3,11 +3,11 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/Session.h"
 #include "ui/SkinLabel.h"
@@ -26,7 +26,7 @@ protected:
         FillAccount(SampleLoginFields(level));
         ApplyAccountState(context);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     FundsOverviewPane& overview() { return *panes().fundsOverview; }
@@ -123,12 +123,12 @@ TEST_F(FundsOverviewTest, AmountsUseTwoDecimalsWithSeparators) {
         overview().ApplyAccountState();
         EXPECT_EQ(overview().arrivalTimeLabel()->text(), QStringLiteral("2026-12-15 18:00之前"));
     }
-    EXPECT_EQ(panes().personalCenter->userNameLabel()->text(), QStringLiteral("demo02"));
+    EXPECT_EQ(panes().personalCentre->userNameLabel()->text(), QStringLiteral("demo02"));
 }
 
 TEST_F(FundsOverviewTest, SignInLineFollowsTheFlagsAndPlacesTheAmountAfterIt) {
     LogIn();
-    SkinPictureButton* signIn = panes().personalCenter->signInButton();
+    SkinPictureButton* signIn = panes().personalCentre->signInButton();
     const struct {
         bool enabled;
         bool signedToday;
@@ -181,7 +181,7 @@ TEST_F(FundsOverviewTest, FundButtonsLeadToTheirTabsEvenWhileLoggedOut) {
         {FundsOverviewPane::ToFundsButton, 2},
     };
     for (const auto& c : cases) {
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
         QTest::mouseClick(overview().fundButton(c.which), Qt::LeftButton);
         EXPECT_EQ(panes().mainWindow->selectedButton(), 6);
         EXPECT_TRUE(panes().fundManagement->isVisible());

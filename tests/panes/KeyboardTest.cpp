@@ -12,15 +12,15 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "funds/CreditTransferPane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/PersonalCenterPane.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "queries/IdCardQueryPage.h"
 #include "queries/VerificationPane.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/GameCardPane.h"
-#include "recharge/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
@@ -94,7 +94,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     static QWidget* Focus() { return QApplication::focusWidget(); }
@@ -167,11 +167,11 @@ TEST_F(KeyboardTest, EveryPaneIsTabbedInVisualOrderWithNothingHiddenOrCovered) {
         QStringList stops;
     } cases[] = {
         {"用户中心",
-         [this] { SelectNavigation(context, 1); },
+         [this] { SelectNavigation(context, NavPane::Centre); },
          {"头像", "签 到", "刷 新", "任 务", "修改密码", "账户升级", "我的特权", "点击升级",
           "设置自动签到", "账户充值", "资金提现", "余额转信用点", "信用点转余额"}},
         {"手机充值",
-         [&] { SelectNavigation(context, 2); },
+         [&] { SelectNavigation(context, NavPane::Recharge); },
          {"手机充值", "流量直充", "腾讯系列直充", "加油卡充值", "固话/宽带充值", "游戏充值",
           "支持移动/联通/电信", "10元", "QComboBox"}},
         {"流量直充",
@@ -195,7 +195,7 @@ TEST_F(KeyboardTest, EveryPaneIsTabbedInVisualOrderWithNothingHiddenOrCovered) {
          {"手机充值", "流量直充", "腾讯系列直充", "加油卡充值", "固话/宽带充值", "游戏充值",
           "游戏充值"}},
         {"身份证效验",
-         [this] { SelectNavigation(context, 3); },
+         [this] { SelectNavigation(context, NavPane::Verification); },
          {"身份证效验", "银行卡匹配", "手机号实名", "企业工商信息", "姓名", "身份证号",
           "免费查询基础信息"}},
         {"银行卡匹配",
@@ -210,12 +210,12 @@ TEST_F(KeyboardTest, EveryPaneIsTabbedInVisualOrderWithNothingHiddenOrCovered) {
          [this] { panes().verification->SelectQueryPage(4); },
          {"身份证效验", "银行卡匹配", "手机号实名", "企业工商信息", "企业名称或营业执照编号",
           "点击查询", "查询结果"}},
-        {"便民魔方", [this] { SelectNavigation(context, 4); }, {"便民魔方"}},
+        {"便民魔方", [this] { SelectNavigation(context, NavPane::Tools); }, {"便民魔方"}},
         {"资金统计",
-         [this] { SelectNavigation(context, 5); },
+         [this] { SelectNavigation(context, NavPane::Statistics); },
          {"自动签到设置", "刷新签到记录", "设置心情"}},
         {"账户充值",
-         [this] { SelectNavigation(context, 6); },
+         [this] { SelectNavigation(context, NavPane::FundManagement); },
          {"账户充值", "信用转换", "资金提现", "充值金额", "银联无卡快捷支付",
           "我已了解：账户余额仅能提现至账户本人（注册时填写的姓名）银行卡中，请您谨慎选择充值/"
           "付款。"}},
@@ -227,7 +227,7 @@ TEST_F(KeyboardTest, EveryPaneIsTabbedInVisualOrderWithNothingHiddenOrCovered) {
          {"账户充值", "信用转换", "资金提现", "修改银行卡", "可提现金额", "本次提现金额",
           "支付密码", "提 现"}},
         {"账户记录",
-         [this] { SelectNavigation(context, 7); },
+         [this] { SelectNavigation(context, NavPane::AccountRecords); },
          {"缴费充值记录", "今天", "搜索", "账户记录"}},
     };
     for (const auto& c : cases) {
@@ -247,7 +247,7 @@ TEST_F(KeyboardTest, LoginByKeysLeavesTheFocusOnTheCentresFirstControl) {
     Press(Qt::Key_Return);
     ASSERT_TRUE(account.LoggedIn);
     EXPECT_EQ(Sent("denglu.php").at(0).at(0), "demo02");
-    EXPECT_EQ(Focus(), TabOrder(panes().personalCenter).front());
+    EXPECT_EQ(Focus(), TabOrder(panes().personalCentre).front());
 }
 
 // Task: a phone recharge from the choice of the pane to the success box.
@@ -387,7 +387,7 @@ TEST_F(KeyboardTest, CreditTransferFromTheKeyboard) {
 // Task: the daily sign-in and a refresh in the user centre, then the logout.
 TEST_F(KeyboardTest, SignInRefreshAndLogOutFromTheKeyboard) {
     LogIn();
-    PersonalCenterPane& centre = *panes().personalCenter;
+    PersonalCentrePane& centre = *panes().personalCentre;
     Press(Qt::Key_1, Qt::ControlModifier);
     transport.answer("qiandao.php",
                      "签到成功#<>#330.25#<>#0.50#<>#信用账户#<>#2026-12-13 10:00:01");
@@ -439,11 +439,12 @@ TEST_F(KeyboardTest, NavigationKeysChooseThePanesAndPutTheFocusOnTheirFirstInput
         SCOPED_TRACE(step.selected);
         Press(step.key, step.modifiers);
         EXPECT_EQ(window->selectedButton(), step.selected);
-        EXPECT_TRUE(NavigationPane(context, step.selected)->isVisible());
+        EXPECT_TRUE(NavigationPane(context, static_cast<NavPane>(step.selected))->isVisible());
         if (QWidget* expected = step.focused()) {
             EXPECT_EQ(Focus(), expected);
         } else {
-            EXPECT_TRUE(NavigationPane(context, step.selected)->isAncestorOf(Focus()));
+            EXPECT_TRUE(NavigationPane(context, static_cast<NavPane>(step.selected))
+                            ->isAncestorOf(Focus()));
         }
     }
     // The bar is reached by Tab too, and Space on a button chooses its pane.
@@ -480,7 +481,7 @@ TEST_F(KeyboardTest, ThePaymentDialogIsModalClosesWithoutPayingAndGoesWithItsPan
     LogIn();
     transport.setAnswer("chaxunjinhuojia.php", "成功#<>#98.5");
     PhoneRechargePage& phone = *panes().recharge->phonePage();
-    SelectNavigation(context, 2);
+    SelectNavigation(context, NavPane::Recharge);
     phone.numberBox()->setValue(QStringLiteral("13800138000"));
     const struct {
         const char* name;
@@ -494,11 +495,12 @@ TEST_F(KeyboardTest, ThePaymentDialogIsModalClosesWithoutPayingAndGoesWithItsPan
              EXPECT_EQ(box->accessibleName(), QStringLiteral("关闭"));
              box->click();
          }},
-        {"pane left", [this](PaymentPasswordDialog*) { SelectNavigation(context, 3); }},
+        {"pane left",
+         [this](PaymentPasswordDialog*) { SelectNavigation(context, NavPane::Verification); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SelectNavigation(context, 2);
+        SelectNavigation(context, NavPane::Recharge);
         QApplication::setActiveWindow(window.get());
         phone.payButton()->setFocus();
         Press(Qt::Key_Return);
@@ -516,7 +518,7 @@ TEST_F(KeyboardTest, ThePaymentDialogIsModalClosesWithoutPayingAndGoesWithItsPan
 
 TEST_F(KeyboardTest, EnterInAnAmountBoxPressesItsFormsButton) {
     LogIn();
-    SelectNavigation(context, 6);
+    SelectNavigation(context, NavPane::FundManagement);
     FundManagementPane& funds = *panes().fundManagement;
     // The top-up: nothing until the notice is ticked, then the pay button.
     funds.amountBox()->setFocus();
@@ -547,7 +549,7 @@ TEST_F(KeyboardTest, TheFocusedControlReadsWithItsNameRoleAndFocus) {
     // Qt tells an active screen reader of every focus change; what it reads is the control's
     // interface.
     LogIn();
-    SelectNavigation(context, 2);
+    SelectNavigation(context, NavPane::Recharge);
     const struct {
         QWidget* widget;
         QAccessible::Role role;

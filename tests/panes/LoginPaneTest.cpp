@@ -7,8 +7,8 @@
 #include "account/LoginPane.h"
 #include "account/PasswordRecoveryPane.h"
 #include "account/RegisterPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
 #include "protocol/Version.h"
@@ -290,7 +290,7 @@ TEST_F(LoginPaneTest, ASuccessfulLoginFillsTheRecordAndShowsThePersonalCentre) {
     EXPECT_EQ(account.ServiceManagerQq, QStringLiteral("800012345"));
 
     EXPECT_FALSE(pane().isVisible());
-    EXPECT_TRUE(panes().personalCenter->isVisible());
+    EXPECT_TRUE(panes().personalCentre->isVisible());
     EXPECT_TRUE(panes().fundsOverview->isVisible());
     EXPECT_FALSE(panes().recharge->isVisible());
     EXPECT_EQ(panes().mainWindow->selectedButton(), 1);
@@ -336,7 +336,7 @@ TEST_F(LoginPaneTest, TheAvatarComesFromTheFileServerOrIsTheBuiltInOne) {
             c.fetched ? std::vector<std::string>{"http://127.0.0.1:222/zb_demo02.a"}
                       : std::vector<std::string>{};
         EXPECT_EQ(fresh.fetches(), expectedFetches);
-        EXPECT_FALSE(panes().personalCenter->avatar()->pixmap().isNull());
+        EXPECT_FALSE(panes().personalCentre->avatar()->pixmap().isNull());
     }
 }
 
@@ -361,8 +361,8 @@ TEST_F(LoginPaneTest, TheCustomerServiceEntryIsOpenToEnterpriseLevelsOnly) {
         Fill(QStringLiteral("demo02"), QStringLiteral("secret1"));
         Click(pane().loginButton());
         ASSERT_TRUE(account.LoggedIn);
-        EXPECT_EQ(panes().personalCenter->avatarMenu()->entryState(
-                      PersonalCenterPane::CustomerServiceEntry),
+        EXPECT_EQ(panes().personalCentre->avatarMenu()->entryState(
+                      PersonalCentrePane::CustomerServiceEntry),
                   c.state);
     }
 }
@@ -374,7 +374,7 @@ TEST_F(LoginPaneTest, AnEchoedNameInAnotherLetterCaseEndsTheProgram) {
     EXPECT_EQ(prompter.endRequests, 1);
     EXPECT_FALSE(account.LoggedIn);
     EXPECT_TRUE(account.LoginPassword.isEmpty());
-    EXPECT_FALSE(panes().personalCenter->isVisible());
+    EXPECT_FALSE(panes().personalCentre->isVisible());
 }
 
 TEST_F(LoginPaneTest, LinksOpenRegistrationAndPasswordRecovery) {

@@ -10,8 +10,8 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
 #include "rewards/AutoSignInDialog.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
@@ -37,10 +37,10 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
-    PersonalCenterPane& centre() { return *panes().personalCenter; }
+    PersonalCentrePane& centre() { return *panes().personalCentre; }
 
     // Runs `during` once the exchange that `start` begins is under way (50 ms in, the answer
     // being 300 ms late), noting whether input was held then.

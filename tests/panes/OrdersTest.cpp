@@ -10,12 +10,12 @@
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
 #include "app/OrderTray.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
 #include "recharge/OrderTracker.h"
-#include "recharge/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
@@ -82,7 +82,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 2);
+        SelectNavigation(context, NavPane::Recharge);
     }
 
     OrderTracker& tracker() { return *panes().orders; }
@@ -415,7 +415,7 @@ TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
     };
     QTRY_VERIFY(pollSent());
 
-    panes().personalCenter->RefreshAccount();  // the user's exchange, while the poll is out
+    panes().personalCentre->RefreshAccount();  // the user's exchange, while the poll is out
     EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
     QTRY_VERIFY(!tracker().pollRunning());
     const std::vector<std::string> log = slow.log();

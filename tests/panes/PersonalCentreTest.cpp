@@ -11,15 +11,15 @@
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
-#include "funds/FeaturePane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
+#include "centre/FeaturePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "rewards/CustomerServiceWindow.h"
-#include "rewards/FramelessWindow.h"
 #include "rewards/TaskWindow.h"
 #include "shell/Session.h"
+#include "ui/FramelessWindow.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMenu.h"
@@ -38,15 +38,15 @@ protected:
         BuildWindows();
         FillAccount(SampleLoginFields(level));
         const bool enterprise = level != Level::Personal && level != Level::Professional;
-        centre().SetAvatarMenuEntryState(PersonalCenterPane::CustomerServiceEntry,
+        centre().SetAvatarMenuEntryState(PersonalCentrePane::CustomerServiceEntry,
                                          enterprise ? SkinMenu::Enabled : SkinMenu::Disabled);
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
-    PersonalCenterPane& centre() { return *panes().personalCenter; }
+    PersonalCentrePane& centre() { return *panes().personalCentre; }
 
     // The refresh answer for the sample account with a few values of the test's own.
     static std::string RefreshAnswer(const QString& user, const QString& level) {
@@ -187,7 +187,7 @@ TEST_F(PersonalCentreTest, NothingHappensWhileLoggedOut) {
     centre().ChangeAvatar();
     centre().ShowMyInfo();
     centre().OpenTasks();
-    centre().ShowCentreSubPane(PersonalCenterPane::SubPane::Feature);
+    centre().ShowCentreSubPane(PersonalCentrePane::SubPane::Feature);
     EXPECT_TRUE(transport.exchanges().empty());
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(prompter.fileRequests.empty());
@@ -385,7 +385,7 @@ TEST_F(PersonalCentreTest, LogOutEndsTheLoginAndShowsTheLoginPane) {
     EXPECT_EQ(centre().avatarMenu()->entryState(5), SkinMenu::Disabled);
     EXPECT_EQ(prompter.messages.size(), 1u);  // only the question
     // The user centre now leads to the login pane.
-    SelectNavigation(context, 1);
+    SelectNavigation(context, NavPane::Centre);
     EXPECT_TRUE(panes().login->isVisible());
     EXPECT_FALSE(centre().isVisible());
 }
@@ -591,7 +591,7 @@ TEST_F(PersonalCentreTest, ImageButtonsSwitchTheSubPanes) {
 
 TEST_F(PersonalCentreTest, UpgradeOpensTheServiceForTheFreeLevelAndStopsAtTheTop) {
     LogIn(Level::Personal);
-    centre().ShowCentreSubPane(PersonalCenterPane::SubPane::Upgrade);
+    centre().ShowCentreSubPane(PersonalCentrePane::SubPane::Upgrade);
     EXPECT_TRUE(panes().serviceOpening->isVisible());
     EXPECT_FALSE(panes().upgrade->isVisible());
     EXPECT_FALSE(panes().fundsOverview->isVisible());

@@ -11,7 +11,7 @@
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
 #include "recharge/GameCardPane.h"
-#include "recharge/PaymentPasswordDialog.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "recharge/RechargePane.h"
 #include "recharge/TencentRechargePage.h"
 #include "shell/Session.h"
@@ -39,7 +39,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 2);
+        SelectNavigation(context, NavPane::Recharge);
     }
 
     RechargePane& pane() { return *panes().recharge; }

@@ -4,13 +4,13 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
+#include "centre/FundsOverviewPane.h"
 #include "funds/CreditTransferPane.h"
-#include "funds/FundsOverviewPane.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "recharge/DataRechargePage.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/GameCardPane.h"
-#include "recharge/PaymentPasswordDialog.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
 #include "shell/Session.h"
@@ -42,7 +42,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 2);
+        SelectNavigation(context, NavPane::Recharge);
     }
 
     RechargePane& pane() { return *panes().recharge; }
@@ -262,7 +262,7 @@ TEST_F(RechargePaneTest, ATileBeforeTheNumberIsCheckedAsksNothing) {
 }
 
 TEST_F(RechargePaneTest, WhileLoggedOutTilesOnlyStoreTheirValue) {
-    SelectNavigation(context, 2);
+    SelectNavigation(context, NavPane::Recharge);
     QTest::mouseClick(phone().tiles()->tile("30"), Qt::LeftButton);
     EXPECT_EQ(phone().PhoneFaceValue(), "30");
     EXPECT_EQ(phone().tiles()->markedValue(), "");

@@ -358,7 +358,7 @@ TEST_F(RecordBooksTest, AWholeOrderNumberFitsItsColumnAndARowIsCopied) {
     const QString copied = QStringLiteral(
         "2026121312345678\t手机充值\t13800138000\t100\t99.50\t成功\t2026-12-13 10:00:00\t");
     // Ctrl+C on the list copies its current row.
-    SelectNavigation(context, 7);
+    SelectNavigation(context, NavPane::AccountRecords);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     list->setFocus();
@@ -465,7 +465,7 @@ TEST_F(RecordBooksTest, AReceiptIsSavedAsPdfWithItsTargetMasked) {
         }
     }
     // Ctrl+P prints the current row on the printer and paper the print dialog gave.
-    SelectNavigation(context, 7);
+    SelectNavigation(context, NavPane::AccountRecords);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     records().recordList()->setFocus();

@@ -6,11 +6,11 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
-#include "funds/FeaturePane.h"
+#include "centre/FeaturePane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinCheckBox.h"
@@ -32,7 +32,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 1);
+        SelectNavigation(context, NavPane::Centre);
     }
 
     FeaturePane& features() { return *panes().feature; }
@@ -149,7 +149,7 @@ TEST_F(ServiceLevelTest, AnUpgradeAsksSendsAndReturnsToTheLogin) {
     EXPECT_EQ(prompter.lastText(), QStringLiteral("升级成功,点击确认重新登录"));
     EXPECT_FALSE(account.LoggedIn);
     EXPECT_TRUE(panes().login->isVisible());
-    EXPECT_FALSE(panes().personalCenter->isVisible());
+    EXPECT_FALSE(panes().personalCentre->isVisible());
 }
 
 TEST_F(ServiceLevelTest, TooLittleFundsLeadToTheTopUp) {

@@ -5,13 +5,13 @@
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
+#include "centre/FeaturePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
 #include "funds/CreditTransferPane.h"
-#include "funds/FeaturePane.h"
 #include "funds/FundManagementPane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
 #include "funds/WithdrawalPane.h"
 #include "queries/ThreeElementQueryPage.h"
 #include "queries/VerificationPane.h"
@@ -40,7 +40,7 @@ TEST_F(ShellTest, EveryPaneSitsAtItsPlaceWithItsParentHidden) {
         QWidget* parent;
         QRect geometry;
     } cases[] = {
-        {"PersonalCenterPane", p.personalCenter, main, {8, 133, 886, 478}},
+        {"PersonalCentrePane", p.personalCentre, main, {8, 133, 886, 478}},
         {"RechargePane", p.recharge, main, {8, 133, 886, 477}},
         {"StatisticsPane", p.statistics, main, {8, 133, 886, 477}},
         {"VerificationPane", p.verification, main, {8, 133, 886, 477}},
@@ -48,11 +48,11 @@ TEST_F(ShellTest, EveryPaneSitsAtItsPlaceWithItsParentHidden) {
         {"ToolsPane", p.tools, main, {8, 133, 886, 477}},
         {"LoginPane", p.login, main, {8, 133, 886, 477}},
         {"RegisterPane", p.registration, main, {8, 133, 886, 477}},
-        {"FeaturePane", p.feature, p.personalCenter, {181, 0, 705, 477}},
-        {"FundsOverviewPane", p.fundsOverview, p.personalCenter, {181, 0, 705, 477}},
-        {"ServiceOpeningPane", p.serviceOpening, p.personalCenter, {181, 0, 705, 477}},
-        {"UpgradePane", p.upgrade, p.personalCenter, {181, 0, 705, 477}},
-        {"PasswordChangePane", p.passwordChange, p.personalCenter, {181, 0, 705, 477}},
+        {"FeaturePane", p.feature, p.personalCentre, {181, 0, 705, 477}},
+        {"FundsOverviewPane", p.fundsOverview, p.personalCentre, {181, 0, 705, 477}},
+        {"ServiceOpeningPane", p.serviceOpening, p.personalCentre, {181, 0, 705, 477}},
+        {"UpgradePane", p.upgrade, p.personalCentre, {181, 0, 705, 477}},
+        {"PasswordChangePane", p.passwordChange, p.personalCentre, {181, 0, 705, 477}},
         {"FundManagementPane", p.fundManagement, main, {8, 133, 886, 477}},
         {"WithdrawalPane", p.withdrawal, p.fundManagement, {181, 0, 705, 477}},
         {"CreditTransferPane", p.creditTransfer, p.fundManagement, {181, 0, 705, 477}},
@@ -127,13 +127,13 @@ TEST_F(ShellTest, NavigationBarHasSevenButtonsInARow) {
 TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
     BuildWindows();
     Panes& p = panes();
-    QWidget* navPanes[] = {p.personalCenter, p.recharge,       p.verification,  p.tools,
+    QWidget* navPanes[] = {p.personalCentre, p.recharge,       p.verification,  p.tools,
                            p.statistics,     p.fundManagement, p.accountRecords};
     for (bool loggedIn : {false, true}) {
         account.LoggedIn = loggedIn;
         for (int n = 1; n <= 7; ++n) {
             SCOPED_TRACE(::testing::Message() << "button " << n << " logged in " << loggedIn);
-            SelectNavigation(context, n);
+            SelectNavigation(context, static_cast<NavPane>(n));
             EXPECT_EQ(p.mainWindow->selectedButton(), n);
             for (int i = 1; i <= 7; ++i) {
                 EXPECT_EQ(p.mainWindow->navButton(i)->selected(), i == n);
@@ -143,7 +143,7 @@ TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
                 EXPECT_EQ(navPanes[i - 1]->isVisible(), i == n);
             }
             if (n == 1 && loggedIn) {
-                EXPECT_TRUE(p.personalCenter->isVisible());
+                EXPECT_TRUE(p.personalCentre->isVisible());
                 EXPECT_TRUE(p.fundsOverview->isVisible());
             }
         }
@@ -152,9 +152,9 @@ TEST_F(ShellTest, SelectNavigationShowsOnePaneAndKeepsTheLoginPane) {
 
 TEST_F(ShellTest, UserCentreWhileLoggedOutLeavesThePersonalCentreAsItWas) {
     BuildWindows();
-    SelectNavigation(context, 6);
-    SelectNavigation(context, 1);
-    EXPECT_FALSE(panes().personalCenter->isVisible());
+    SelectNavigation(context, NavPane::FundManagement);
+    SelectNavigation(context, NavPane::Centre);
+    EXPECT_FALSE(panes().personalCentre->isVisible());
     EXPECT_FALSE(panes().fundManagement->isVisible());
     EXPECT_TRUE(panes().login->isVisible());
 }
@@ -163,7 +163,7 @@ TEST_F(ShellTest, UserCentreWhileLoggedInKeepsOtherSubPanesAsTheyAre) {
     BuildWindows();
     account.LoggedIn = true;
     panes().upgrade->show();
-    SelectNavigation(context, 1);
+    SelectNavigation(context, NavPane::Centre);
     EXPECT_TRUE(panes().fundsOverview->isVisible());
     EXPECT_TRUE(panes().upgrade->isVisible());
 }

@@ -4,9 +4,9 @@
 
 #include "ClientFixture.h"
 #include "rewards/CustomerServiceWindow.h"
-#include "rewards/EstimateTextWidth.h"
 #include "rewards/ProgressCanvas.h"
 #include "rewards/TaskWindow.h"
+#include "ui/EstimateTextWidth.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPictureButton.h"

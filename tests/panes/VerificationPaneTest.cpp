@@ -7,13 +7,13 @@
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
-#include "funds/FundsOverviewPane.h"
+#include "centre/FundsOverviewPane.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "queries/EnterpriseQueryPage.h"
 #include "queries/IdCardQueryPage.h"
 #include "queries/ThreeElementQueryPage.h"
 #include "queries/VerificationPane.h"
-#include "recharge/PaymentPasswordDialog.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinImage.h"
@@ -59,7 +59,7 @@ protected:
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
-        SelectNavigation(context, 3);
+        SelectNavigation(context, NavPane::Verification);
     }
 
     VerificationPane& pane() { return *panes().verification; }

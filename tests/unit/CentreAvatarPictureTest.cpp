@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 
-#include "funds/AvatarPicture.h"
+#include "centre/AvatarPicture.h"
 
 namespace velmora {
 namespace {

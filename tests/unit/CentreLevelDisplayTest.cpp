@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "funds/LevelDisplay.h"
+#include "centre/LevelDisplay.h"
 
 namespace velmora {
 namespace {

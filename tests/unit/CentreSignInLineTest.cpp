@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "funds/SignInLine.h"
+#include "centre/SignInLine.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "funds/CentreTexts.h"
+#include "centre/CentreTexts.h"
 #include "shell/AccountState.h"
 
 namespace velmora {

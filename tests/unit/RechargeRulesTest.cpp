@@ -4,11 +4,12 @@
 
 #include <QStringList>
 
+#include "payment/PaidOrder.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "recharge/MobileNumberLookup.h"
-#include "recharge/PaidOrder.h"
 #include "recharge/PriceQuery.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {

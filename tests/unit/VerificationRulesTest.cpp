@@ -8,7 +8,7 @@
 #include "protocol/Gbk.h"
 #include "queries/IdCardPageScrape.h"
 #include "queries/VerificationResults.h"
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 #include "shell/Endpoints.h"
 
 namespace velmora {

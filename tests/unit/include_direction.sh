@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include-direction check: passes on the tree as it is, and fails for each include that runs
-# against the layers (each case on a fresh copy of the tree).
+# against the layers or from one subsystem into another, and for two subsystems that include each
+# other (each case on a fresh copy of the tree).
 # Usage: include_direction.sh CHECKER SOURCE_ROOT
 set -uo pipefail
 checker=$1
@@ -20,13 +21,37 @@ while IFS='|' read -r file include; do
     status=1
   fi
 done <<'CASES'
-shell/Pane.h|funds/FundsOverviewPane.h
+shell/Pane.h|centre/FundsOverviewPane.h
 shell/MainWindow.cpp|account/LoginPane.h
 shell/Session.cpp|app/ClientWindows.h
+shell/Session.cpp|payment/PaymentClient.h
 ui/SkinHost.h|shell/ClientContext.h
 protocol/Message.h|ui/SkinHost.h
-funds/FeaturePane.cpp|app/StartClient.h
+centre/FeaturePane.cpp|app/StartClient.h
+account/LoginPane.cpp|centre/PersonalCentrePane.h
+records/OrderRowActions.cpp|recharge/RechargePane.h
+rewards/AutoSignInDialog.cpp|centre/FundsOverviewPane.h
+payment/PaymentPasswordDialog.cpp|queries/VerificationPane.h
+payment/PaidOrder.h|recharge/OrderBook.h
 CASES
+
+# Two subsystems that include each other: both includes are named.
+while IFS='|' read -r first firstInclude second secondInclude; do
+  rm -rf "$work/src" && cp -r "$src" "$work/src"
+  echo "#include \"$firstInclude\"" >>"$work/src/$first"
+  echo "#include \"$secondInclude\"" >>"$work/src/$second"
+  if output=$("$checker" "$work/src" 2>&1); then
+    echo "FAIL: $first and $second including each other was not caught"
+    status=1
+  elif ! grep -q "^$first:" <<<"$output" || ! grep -q "^$second:" <<<"$output"; then
+    echo "FAIL: the cycle $first <-> $second was reported as: $output"
+    status=1
+  fi
+done <<'CYCLES'
+centre/FundsOverviewPane.cpp|rewards/AutoSignInDialog.h|rewards/AutoSignInDialog.cpp|centre/FundsOverviewPane.h
+queries/VerificationPane.cpp|recharge/RechargePane.h|recharge/RechargePane.cpp|queries/VerificationPane.h
+account/LoginPane.cpp|funds/FundManagementPane.h|funds/FundManagementPane.cpp|account/LoginPane.h
+CYCLES
 
 # ---- The service -------------------------------------------------------------------------------
 # The service's table (server -> scripts -> site -> rules -> store, images beside), on a copy of

@@ -1,4 +1,4 @@
-#include "funds/AvatarPicture.h"
+#include "centre/AvatarPicture.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "funds/FeaturePane.h"
+#include "centre/FeaturePane.h"
 
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"

@@ -1,7 +1,7 @@
-#include "funds/ServiceOpeningPane.h"
+#include "centre/ServiceOpeningPane.h"
 
-#include "funds/LevelPaneParts.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/LevelPaneParts.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/Constants.h"
@@ -184,7 +184,7 @@ void ServiceOpeningPane::OpenService() {
     op.giveBack();
     prompter.SkinMessage(QStringLiteral("开通成功,点击确认重新登录"), MessageButtons::Ok,
                          QStringLiteral("恭喜"), MessageIcon::Information);
-    if (PersonalCenterPane* centre = context().panes.personalCenter) {
+    if (PersonalCentrePane* centre = context().panes.personalCentre) {
         centre->ReturnToLogin();
     }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rewards/EstimateTextWidth.h"
+#include "ui/EstimateTextWidth.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
-#include "funds/UpgradePane.h"
+#include "centre/UpgradePane.h"
 
-#include "funds/LevelPaneParts.h"
-#include "funds/PersonalCenterPane.h"
+#include "centre/LevelPaneParts.h"
+#include "centre/PersonalCentrePane.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
@@ -133,7 +133,7 @@ void UpgradePane::UpgradeService() {
     op.giveBack();
     prompter.SkinMessage(QStringLiteral("升级成功,点击确认重新登录"), MessageButtons::Ok,
                          QStringLiteral("恭喜"), MessageIcon::Information);
-    if (PersonalCenterPane* centre = context().panes.personalCenter) {
+    if (PersonalCentrePane* centre = context().panes.personalCentre) {
         centre->ReturnToLogin();
     }
 }

@@ -1,21 +1,25 @@
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "protocol/Response.h"
-#include "recharge/OrderFollowUp.h"
-#include "recharge/PaymentPasswordDialog.h"
-#include "recharge/RechargePane.h"
-#include "shell/AccountState.h"
-#include "shell/ClientContext.h"
-#include "shell/Prompter.h"
-#include "ui/SkinControl.h"
-#include "ui/SkinMessageBox.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {
+
+struct KindWord {
+    const char* kind;
+    const char* word;
+};
+constexpr KindWord kKindWords[] = {
+    {"话费充值", "手机充值"}, {"流量充值", "流量充值"}, {"油卡充值", "油卡充值"},
+    {"腾讯充值", "腾讯充值"}, {"固话充值", "固话充值"}, {"固话充值", "宽带充值"},
+};
 
 QString RefusalText(const QString& kind) {
     if (kind == OrderKind::Fuel) {
@@ -29,16 +33,19 @@ QString RefusalText(const QString& kind) {
 
 }  // namespace
 
-std::optional<double> AmountField(const ServerResponse& answer, std::size_t number) {
-    if (number > answer.fieldCount()) {
-        return std::nullopt;
+bool RecordKindMatches(const QString& kind, const QString& kindWord) {
+    return std::any_of(std::begin(kKindWords), std::end(kKindWords), [&](const KindWord& pair) {
+        return kind == QString::fromUtf8(pair.kind) && kindWord == QString::fromUtf8(pair.word);
+    });
+}
+
+QString OrderKindOfRecord(const QString& kindWord) {
+    for (const KindWord& pair : kKindWords) {
+        if (kindWord == QString::fromUtf8(pair.word)) {
+            return QString::fromUtf8(pair.kind);
+        }
     }
-    bool ok = false;
-    const double value = QString::fromStdString(answer.field(number)).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return {};
 }
 
 bool IsRechargeKind(const QString& kind) {
@@ -99,42 +106,6 @@ RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& an
         verdict.message = QString::fromStdString(answer.text());
     }
     return verdict;
-}
-
-QString TextBetween(const QString& text, const QString& start, const QString& end) {
-    const qsizetype from = text.indexOf(start);
-    if (from < 0) {
-        return {};
-    }
-    const qsizetype begin = from + start.size();
-    const qsizetype to = text.indexOf(end, begin);
-    if (to < 0) {
-        return {};
-    }
-    return text.mid(begin, to - begin);
-}
-
-void StartPaidOrder(ClientContext& context, const QString& kind, double price,
-                    SkinControl* payButton) {
-    if (context.account.AvailableCredit - price >= -AmountTolerance) {
-        PendingOrder order;
-        order.kind = kind;
-        if (context.panes.recharge != nullptr) {
-            context.panes.recharge->FillOrder(order);
-        }
-        if (ConfirmRepeatedOrder(context, order)) {
-            PaymentPasswordDialog::Open(context, kind);
-        }
-        return;
-    }
-    if (payButton != nullptr) {
-        payButton->setEnabled(false);
-    }
-    context.prompter.SkinMessage(QStringLiteral("信用点账户余额不足"), MessageButtons::Ok, {},
-                                 MessageIcon::Warning);
-    if (payButton != nullptr) {
-        payButton->setEnabled(true);
-    }
 }
 
 }  // namespace velmora

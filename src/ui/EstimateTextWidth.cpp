@@ -1,4 +1,4 @@
-#include "rewards/EstimateTextWidth.h"
+#include "ui/EstimateTextWidth.h"
 
 #include <algorithm>
 #include <string>

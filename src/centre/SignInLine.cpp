@@ -1,4 +1,4 @@
-#include "funds/SignInLine.h"
+#include "centre/SignInLine.h"
 
 #include "shell/AccountState.h"
 

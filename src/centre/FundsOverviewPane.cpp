@@ -1,14 +1,12 @@
-#include "funds/FundsOverviewPane.h"
+#include "centre/FundsOverviewPane.h"
 
 #include <QLabel>
 
 #include <cmath>
 
-#include "funds/FundManagementPane.h"
-#include "funds/LevelDisplay.h"
-#include "funds/PersonalCenterPane.h"
-#include "funds/SignInLine.h"
-#include "rewards/AutoSignInDialog.h"
+#include "centre/LevelDisplay.h"
+#include "centre/PersonalCentrePane.h"
+#include "centre/SignInLine.h"
 #include "shell/AccountState.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
@@ -198,7 +196,7 @@ void FundsOverviewPane::ApplySignInLine() {
     signInStatus_->resize(line.width, kSignInHeight);
     claimable_->setText(SignInAmountCaption(line.amount));
     claimable_->move(kSignInLeft + line.width + 1, kSignInTop);
-    if (PersonalCenterPane* centre = context().panes.personalCenter) {
+    if (PersonalCentrePane* centre = context().panes.personalCentre) {
         centre->signInButton()->setDisabled(!line.signInAllowed);
     }
 }
@@ -209,8 +207,8 @@ void FundsOverviewPane::OnClick(const SkinControl& control) {
         return;
     }
     if (&control == upgradeLink_) {
-        if (PersonalCenterPane* centre = context().panes.personalCenter) {
-            centre->ShowCentreSubPane(PersonalCenterPane::SubPane::Upgrade);
+        if (PersonalCentrePane* centre = context().panes.personalCentre) {
+            centre->ShowCentreSubPane(PersonalCentrePane::SubPane::Upgrade);
         }
     } else if (&control == autoSignInLink_) {
         if (account.LevelName == Level::Personal) {
@@ -218,15 +216,15 @@ void FundsOverviewPane::OnClick(const SkinControl& control) {
                                            MessageButtons::Ok, QString(), MessageIcon::Information);
             return;
         }
-        auto* dialog = new AutoSignInDialog(context(), context().panes.mainWindow);
-        dialog->show();
+        if (const auto& open = context().panes.requests.openAutoSignIn) {
+            open();
+        }
     }
 }
 
 void FundsOverviewPane::OpenFundTab(int tab) {
-    SelectNavigation(context(), 6);
-    if (FundManagementPane* management = context().panes.fundManagement) {
-        management->SelectFundTab(tab);
+    if (const auto& open = context().panes.requests.openFundTab) {
+        open(tab);
     }
 }
 

@@ -8,8 +8,6 @@
 namespace velmora {
 
 class ServerResponse;
-class SkinControl;
-struct ClientContext;
 
 // The kinds of paid orders, as the service names them.
 namespace OrderKind {
@@ -25,6 +23,12 @@ inline const QString Enterprise = QStringLiteral("企业工商查询");
 }  // namespace OrderKind
 
 bool IsRechargeKind(const QString& kind);
+
+// Whether a record is of the order kind `kind` ("话费充值" is listed as "手机充值", a broadband
+// fixed-line order as "宽带充值").
+bool RecordKindMatches(const QString& kind, const QString& kindWord);
+// The order kind of a records' kind word; empty for a word that is no recharge.
+QString OrderKindOfRecord(const QString& kindWord);
 
 // The order being confirmed in the payment dialog. Its kind is chosen by whoever opens the
 // dialog; the rest is copied from the pane when the dialog is created and never changes after.
@@ -71,19 +75,5 @@ struct RechargeVerdict {
     std::optional<double> frozenCredit;
 };
 RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& answer);
-
-// Field `number` of an answer when it holds a finite number and nothing else; none otherwise, so
-// that no balance is ever set from a missing or unreadable field.
-std::optional<double> AmountField(const ServerResponse& answer, std::size_t number);
-
-// The text between the first `start` in `text` and the first `end` after it; empty when either
-// is missing.
-QString TextBetween(const QString& text, const QString& start, const QString& end);
-
-// A recharge page's pay button: when the available credit covers the price, opens the payment
-// dialog for an order of `kind` (replacing a dialog that is already open); otherwise tells the
-// user the credit is short, with the pay button disabled while the message shows.
-void StartPaidOrder(ClientContext& context, const QString& kind, double price,
-                    SkinControl* payButton);
 
 }  // namespace velmora

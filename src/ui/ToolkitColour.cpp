@@ -1,10 +1,10 @@
-#include "ui/ToolkitColor.h"
+#include "ui/ToolkitColour.h"
 
 #include <algorithm>
 
 namespace velmora {
 
-QRgb ToolkitColor(quint32 colour, int alpha) {
+QRgb ToolkitColour(quint32 colour, int alpha) {
     const int red = static_cast<int>(colour & 0xFFu);
     const int green = static_cast<int>((colour >> 8) & 0xFFu);
     const int blue = static_cast<int>((colour >> 16) & 0xFFu);

@@ -1,6 +1,5 @@
-#include "funds/LevelPaneParts.h"
+#include "centre/LevelPaneParts.h"
 
-#include "funds/FundManagementPane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/MainWindow.h"
@@ -76,9 +75,8 @@ void OfferTopUp(ClientContext& context) {
                                      /*focusLeft=*/true) != MessageResult::Ok) {
         return;
     }
-    SelectNavigation(context, 6);
-    if (FundManagementPane* funds = context.panes.fundManagement) {
-        funds->SelectFundTab(1);
+    if (const auto& open = context.panes.requests.openFundTab) {
+        open(1);
     }
 }
 

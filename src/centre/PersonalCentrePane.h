@@ -17,7 +17,7 @@ class SkinPictureButton;
 // The "用户中心" page after login: a sidebar with the avatar and its menu, the user name, the
 // sign-in, refresh and task buttons and three image buttons, and from x = 181 one of five
 // sub-panes (funds overview first).
-class PersonalCenterPane : public Pane {
+class PersonalCentrePane : public Pane {
     Q_OBJECT
 public:
     // The sub-panes hosted right of the sidebar.
@@ -29,7 +29,7 @@ public:
     static constexpr int CustomerServiceEntry = 5;
     static constexpr int LogOutEntry = 7;
 
-    PersonalCenterPane(ClientContext& context, QWidget* parent, const QRect& geometry);
+    PersonalCentrePane(ClientContext& context, QWidget* parent, const QRect& geometry);
 
     // Shows `Avatar` bytes (any picture format) in the sidebar's avatar; bytes that are no
     // picture show the built-in avatar.
@@ -52,7 +52,7 @@ public:
     // or the upgrade pane by level, and at the highest level only says so.
     void ShowCentreSubPane(SubPane which);
 
-    // The user name.
+    // The user name; once logged in, the avatar and the customer-service entry by level.
     void ApplyAccountState() override;
 
     SkinImage* avatar() const { return avatar_; }
@@ -84,6 +84,7 @@ private:
     SkinPictureButton* password_ = nullptr;
     SkinPictureButton* level_ = nullptr;
     SkinPictureButton* privilege_ = nullptr;
+    QByteArray shownAvatar_;
 };
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/ToolkitColor.h"
+#include "ui/ToolkitColour.h"
 
 namespace velmora {
 namespace {
@@ -12,7 +12,7 @@ struct ColourCase {
     QRgb expected;
 };
 
-TEST(ToolkitColorTest, SwapsRedAndBlueAndPutsAlphaOnTop) {
+TEST(ToolkitColourTest, SwapsRedAndBlueAndPutsAlphaOnTop) {
     const ColourCase cases[] = {
         // The blue of the side navigation and the grey of its other captions.
         {"blue accent", 16746496u, -1, qRgba(0, 136, 255, 254)},
@@ -27,12 +27,12 @@ TEST(ToolkitColorTest, SwapsRedAndBlueAndPutsAlphaOnTop) {
         {"out-of-range alpha treated as opaque", 0x0000FFu, 300, qRgba(255, 0, 0, 254)},
     };
     for (const ColourCase& c : cases) {
-        EXPECT_EQ(ToolkitColor(c.colour, c.alpha), c.expected) << c.name;
+        EXPECT_EQ(ToolkitColour(c.colour, c.alpha), c.expected) << c.name;
     }
 }
 
-TEST(ToolkitColorTest, MissingAlphaIsTheDefault) {
-    EXPECT_EQ(ToolkitColor(6316128u), ToolkitColor(6316128u, -1));
+TEST(ToolkitColourTest, MissingAlphaIsTheDefault) {
+    EXPECT_EQ(ToolkitColour(6316128u), ToolkitColour(6316128u, -1));
 }
 
 }  // namespace

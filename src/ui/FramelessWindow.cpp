@@ -1,4 +1,4 @@
-#include "rewards/FramelessWindow.h"
+#include "ui/FramelessWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "funds/LevelDisplay.h"
+#include "centre/LevelDisplay.h"
 
 #include "shell/AccountState.h"
 

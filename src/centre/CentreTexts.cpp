@@ -1,4 +1,4 @@
-#include "funds/CentreTexts.h"
+#include "centre/CentreTexts.h"
 
 #include <algorithm>
 

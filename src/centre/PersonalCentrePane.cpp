@@ -1,4 +1,4 @@
-#include "funds/PersonalCenterPane.h"
+#include "centre/PersonalCentrePane.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -9,25 +9,20 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "account/LoginPane.h"
-#include "account/PasswordChangePane.h"
-#include "funds/AvatarPicture.h"
-#include "funds/CentreTexts.h"
-#include "funds/FeaturePane.h"
-#include "funds/FundsOverviewPane.h"
-#include "funds/ServiceOpeningPane.h"
-#include "funds/UpgradePane.h"
+#include "centre/AvatarPicture.h"
+#include "centre/CentreTexts.h"
+#include "centre/FeaturePane.h"
+#include "centre/FundsOverviewPane.h"
+#include "centre/ServiceOpeningPane.h"
+#include "centre/UpgradePane.h"
+#include "payment/PaidOrder.h"
 #include "protocol/Script.h"
-#include "recharge/PaidOrder.h"
-#include "records/StatisticsPane.h"
-#include "rewards/CustomerServiceWindow.h"
-#include "rewards/FramelessWindow.h"
-#include "rewards/TaskWindow.h"
 #include "shell/AccountState.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "shell/ScriptOperation.h"
 #include "shell/Session.h"
+#include "shell/TextFields.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
 #include "ui/ImageButtonStyle.h"
@@ -94,7 +89,7 @@ void PaintAvatarMenu(QPainter& p, int width, int height) {
 
 }  // namespace
 
-PersonalCenterPane::PersonalCenterPane(ClientContext& context, QWidget* parent,
+PersonalCentrePane::PersonalCentrePane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
     setAutoFillBackground(true);
@@ -105,7 +100,7 @@ PersonalCenterPane::PersonalCenterPane(ClientContext& context, QWidget* parent,
     BuildAvatarMenu();
 }
 
-void PersonalCenterPane::BuildSidebar() {
+void PersonalCentrePane::BuildSidebar() {
     host_ = new SkinHost(this);
     panel_ = new SkinPanel(this, QRect(1, 0, 180, 477), Palette::SidePanel, Palette::Rule);
 
@@ -189,7 +184,7 @@ void PersonalCenterPane::BuildSidebar() {
     });
 }
 
-void PersonalCenterPane::BuildAvatarMenu() {
+void PersonalCentrePane::BuildAvatarMenu() {
     menu_ = new SkinMenu(this);
     const auto icon = [](const char* name) {
         return RenderArtwork(QStringLiteral(":/client/funds/%1.svg").arg(QLatin1String(name)),
@@ -208,7 +203,7 @@ void PersonalCenterPane::BuildAvatarMenu() {
     menu_->setBackgroundPainter(PaintAvatarMenu);
 }
 
-void PersonalCenterPane::OnClick(const SkinControl& control) {
+void PersonalCentrePane::OnClick(const SkinControl& control) {
     if (!context().account.LoggedIn) {
         return;
     }
@@ -223,7 +218,7 @@ void PersonalCenterPane::OnClick(const SkinControl& control) {
     }
 }
 
-void PersonalCenterPane::PopUpAvatarMenu() {
+void PersonalCentrePane::PopUpAvatarMenu() {
     if (avatar_->hasFocus()) {
         menu_->exec(avatar_->mapToGlobal(QPoint(0, avatar_->height())));
     } else {
@@ -231,21 +226,35 @@ void PersonalCenterPane::PopUpAvatarMenu() {
     }
 }
 
-void PersonalCenterPane::ShowAvatar(const QByteArray& picture) {
+void PersonalCentrePane::ShowAvatar(const QByteArray& picture) {
+    shownAvatar_ = picture;
     if (!avatar_->setImage(picture, Palette::SidePanel)) {
         avatar_->setImage(DefaultAvatarPng(), Palette::SidePanel);
     }
 }
 
-void PersonalCenterPane::SetAvatarMenuEntryState(int entry, int state) {
+void PersonalCentrePane::SetAvatarMenuEntryState(int entry, int state) {
     menu_->setEntryState(entry, state);
 }
 
-void PersonalCenterPane::ApplyAccountState() {
-    userName_->setText(context().account.UserName);
+void PersonalCentrePane::ApplyAccountState() {
+    const AccountState& account = context().account;
+    userName_->setText(account.UserName);
+    if (!account.LoggedIn) {
+        return;
+    }
+    // Decoded again only when the account's picture changed.
+    if (account.Avatar != shownAvatar_) {
+        ShowAvatar(account.Avatar);
+    }
+    // "我的客服" is open to the enterprise levels only.
+    const bool personalLevel =
+        account.LevelName == Level::Personal || account.LevelName == Level::Professional;
+    menu_->setEntryState(CustomerServiceEntry,
+                         personalLevel ? SkinMenu::Disabled : SkinMenu::Enabled);
 }
 
-void PersonalCenterPane::RefreshAccount() {
+void PersonalCentrePane::RefreshAccount() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -274,7 +283,7 @@ void PersonalCenterPane::RefreshAccount() {
     velmora::ApplyAccountState(context());
 }
 
-void PersonalCenterPane::DailySignIn() {
+void PersonalCentrePane::DailySignIn() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -310,7 +319,7 @@ void PersonalCenterPane::DailySignIn() {
     velmora::ApplyAccountState(context());
 }
 
-void PersonalCenterPane::LogOut() {
+void PersonalCentrePane::LogOut() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -329,28 +338,13 @@ void PersonalCenterPane::LogOut() {
     if (!answer) {
         return;
     }
-    ClearAccountState(account);
-    Panes& panes = context().panes;
-    // The task, customer-service and sign-in windows belong to the account that just left: a
-    // mode change from one of them would go out without a user name or password.
-    if (panes.mainWindow != nullptr) {
-        for (FramelessWindow* window : panes.mainWindow->findChildren<FramelessWindow*>()) {
-            window->close();
-        }
-    }
-    if (panes.login != nullptr) {
-        panes.login->show();
-        panes.login->raise();
-        // Typing goes on in the user box.
-        panes.login->userNameBox()->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
+    EndSession(context(), SessionEnd::LoggedOut);
     op.giveBack();
     menu_->setEntryState(CustomerServiceEntry, SkinMenu::Disabled);
     SetPaneSessionState(context(), true);
 }
 
-void PersonalCenterPane::ChangeAvatar() {
+void PersonalCentrePane::ChangeAvatar() {
     AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -398,9 +392,7 @@ void PersonalCenterPane::ChangeAvatar() {
          jpeg.toBase64().toStdString()});
     avatar_->setDisabled(false);
     account.Avatar = jpeg;
-    if (context().panes.statistics != nullptr) {
-        context().panes.statistics->ShowAvatar(jpeg);
-    }
+    velmora::ApplyAccountState(context());
     if (result.outcome == ScriptOutcome::FieldNotCarried) {
         context().prompter.SkinMessage(FieldNotCarriedMessage, MessageButtons::Ok, QString(),
                                        MessageIcon::Warning);
@@ -410,7 +402,7 @@ void PersonalCenterPane::ChangeAvatar() {
     }
 }
 
-void PersonalCenterPane::ShowMyInfo() {
+void PersonalCentrePane::ShowMyInfo() {
     if (!context().account.LoggedIn) {
         return;
     }
@@ -418,23 +410,25 @@ void PersonalCenterPane::ShowMyInfo() {
                                    QStringLiteral("我的信息"), MessageIcon::None);
 }
 
-void PersonalCenterPane::OpenTasks() {
+void PersonalCentrePane::OpenTasks() {
     if (!context().account.LoggedIn) {
         return;
     }
-    auto* window = new TaskWindow(context(), context().panes.mainWindow);
-    window->show();
+    if (const auto& open = context().panes.requests.openTasks) {
+        open();
+    }
 }
 
-void PersonalCenterPane::OpenCustomerService() {
+void PersonalCentrePane::OpenCustomerService() {
     if (!context().account.LoggedIn) {
         return;
     }
-    auto* window = new CustomerServiceWindow(context(), context().panes.mainWindow);
-    window->show();
+    if (const auto& open = context().panes.requests.openCustomerService) {
+        open();
+    }
 }
 
-QWidget* PersonalCenterPane::SubPaneWidget(SubPane which) const {
+QWidget* PersonalCentrePane::SubPaneWidget(SubPane which) const {
     const Panes& panes = context().panes;
     switch (which) {
         case SubPane::FundsOverview:
@@ -446,12 +440,12 @@ QWidget* PersonalCenterPane::SubPaneWidget(SubPane which) const {
         case SubPane::Feature:
             return panes.feature;
         case SubPane::PasswordChange:
-            return panes.passwordChange;
+            return panes.shell.passwordChange;
     }
     return nullptr;
 }
 
-void PersonalCenterPane::ShowCentreSubPane(SubPane which) {
+void PersonalCentrePane::ShowCentreSubPane(SubPane which) {
     const AccountState& account = context().account;
     if (!account.LoggedIn) {
         return;
@@ -483,14 +477,8 @@ void PersonalCenterPane::ShowCentreSubPane(SubPane which) {
     }
 }
 
-void PersonalCenterPane::ReturnToLogin() {
-    context().account.LoggedIn = false;
-    if (LoginPane* login = context().panes.login) {
-        login->show();
-        login->raise();
-        login->userNameBox()->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
+void PersonalCentrePane::ReturnToLogin() {
+    EndSession(context(), SessionEnd::NewLevel);
     avatar_->setDisabled(false);
 }
 

@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "recharge/PaidOrder.h"
+#include "payment/PaidOrder.h"
+#include "payment/PaymentClient.h"
 
 namespace velmora {
 
@@ -24,10 +25,11 @@ public:
     // The background picture, read from the program's folder; without it the window is plain.
     static constexpr const char* BackgroundFile = "58PIC58PICZ58PICkP3_1024.jpg";
 
-    // Opens the dialog for an order of `kind`, filled from the pane that shows that kind of
-    // order. A dialog that is already open is closed first: the newer order is what the user
-    // asked for, and each dialog keeps the order it opened with.
-    static PaymentPasswordDialog* Open(ClientContext& context, const QString& kind);
+    // Opens the dialog for an order of `kind`, filled from `client`, the pane that shows that
+    // kind of order. A dialog that is already open is closed first: the newer order is what the
+    // user asked for, and each dialog keeps the order it opened with.
+    static PaymentPasswordDialog* Open(ClientContext& context, PaymentClient& client,
+                                       const QString& kind);
     // The dialog open now, or null.
     static PaymentPasswordDialog* Current();
 
@@ -43,15 +45,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PaymentPasswordDialog(ClientContext& context, QWidget* owner, const QString& kind);
+    PaymentPasswordDialog(ClientContext& context, PaymentClient& client, QWidget* owner,
+                          const QString& kind);
     void OnClick(const SkinControl& control);
-    void SubmitRecharge(const QString& paymentPassword);
-    void SubmitVerification(const QString& paymentPassword);
+    void Pay(const QString& paymentPassword);
     // The answer "失败": the payment password was wrong; the box is emptied for another try.
     void RefusePassword();
     void Warn(const QString& text);
 
     ClientContext& context_;
+    PaymentClient& client_;
     PendingOrder order_;
     SkinHost* host_ = nullptr;
     SkinLabel* amount_ = nullptr;
