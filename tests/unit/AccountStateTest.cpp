@@ -5,7 +5,6 @@
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
-#include "shell/QtPrompter.h"
 
 namespace velmora {
 namespace {

@@ -35,6 +35,23 @@ payment/PaymentPasswordDialog.cpp|queries/VerificationPane.h
 payment/PaidOrder.h|recharge/OrderBook.h
 CASES
 
+# The logic library links QtCore only: a widget or picture header in one of its files, or one of
+# the client's files outside its list, is refused.
+while IFS='|' read -r file line; do
+  rm -rf "$work/src" && cp -r "$src" "$work/src"
+  echo "$line" >>"$work/src/$file"
+  if "$checker" "$work/src" 2>/dev/null; then
+    echo "FAIL: $file with $line was not caught"
+    status=1
+  fi
+done <<'LOGIC'
+shell/AccountState.h|#include <QColor>
+records/RecordRows.cpp|#include <QWidget>
+centre/CentreTexts.cpp|#include <QtGui/QImage>
+payment/PaidOrder.cpp|#include "ui/SkinHost.h"
+recharge/PriceQuery.cpp|#include "shell/MainWindow.h"
+LOGIC
+
 # Two subsystems that include each other: both includes are named.
 while IFS='|' read -r first firstInclude second secondInclude; do
   rm -rf "$work/src" && cp -r "$src" "$work/src"
