@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <vector>
@@ -144,25 +145,24 @@ ConverterPool& FromGbk() {
     return *pool;
 }
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
+// Both encodings hold ASCII as the same bytes, so most request fields need no converter.
 std::string Utf8ToGbk(std::string_view utf8) {
-    return ToGbk().Convert(utf8);
+    return IsAscii(utf8) ? std::string(utf8) : ToGbk().Convert(utf8);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
-    return FromGbk().Convert(gbk);
+    return IsAscii(gbk) ? std::string(gbk) : FromGbk().Convert(gbk);
 }
 
 std::size_t GbkByteLength(std::string_view utf8) {
-    bool ascii = true;
-    for (const char c : utf8) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    return ascii ? utf8.size() : Utf8ToGbk(utf8).size();
+    return Utf8ToGbk(utf8).size();
 }
 
 }  // namespace velmora
