@@ -7,7 +7,8 @@
 //                                    platform: peak memory after login (KiB), and the longest
 //                                    gap between paints of the main window while a 2-second
 //                                    refresh answer is awaited (ms)
-//   client_bench records             the records list filled with a 500-line answer (ms, median)
+//   client_bench records             the records list filled with a 500-line answer, and those
+//                                    500 lines exported as XLSX and as CSV (ms, medians)
 // Prints "name value" lines; never a test.
 #include <curl/curl.h>
 
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -35,6 +37,8 @@
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
 #include "records/AccountRecordsPane.h"
+#include "records/RecordExport.h"
+#include "records/RecordRows.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
@@ -245,6 +249,33 @@ int Records(int argc, char** argv) {
         }
     }
     std::printf("records-list-500-ms %.1f\n", Median(times));
+
+    // The same 500 lines saved as the row menu saves them: the sheet built and the file written.
+    const std::vector<velmora::RecordRow> rows =
+        velmora::ReadRecordListing(QString::fromStdString(answer)).rows;
+    QTemporaryDir folder;
+    if (rows.size() != 500 || !folder.isValid()) {
+        std::fprintf(stderr, "client_bench: %zu lines to export, not 500\n", rows.size());
+        return 1;
+    }
+    const auto exportTime = [&](velmora::ExportFormat format, const QString& name) {
+        std::vector<double> spans;
+        for (int i = 0; i < 11; ++i) {
+            QElapsedTimer clockTime;
+            clockTime.start();
+            if (velmora::ExportRecords(QStringLiteral("缴费充值记录"), rows, format,
+                                       folder.filePath(name))) {
+                std::fprintf(stderr, "client_bench: the export to %s failed\n", qPrintable(name));
+                return -1.0;
+            }
+            spans.push_back(static_cast<double>(clockTime.nsecsElapsed()) / 1e6);
+        }
+        return Median(spans);
+    };
+    std::printf("records-export-xlsx-500-ms %.1f\n",
+                exportTime(velmora::ExportFormat::Xlsx, QStringLiteral("records.xlsx")));
+    std::printf("records-export-csv-500-ms %.1f\n",
+                exportTime(velmora::ExportFormat::Csv, QStringLiteral("records.csv")));
     return 0;
 }
 

@@ -74,9 +74,8 @@ PasswordRecoveryPane::PasswordRecoveryPane(ClientContext& context)
     : QWidget(context.panes.mainWindow, Qt::Window | Qt::FramelessWindowHint), context_(context) {
     setWindowTitle(QStringLiteral("找回密码"));
     setFixedSize(kWindowSize);
-    host_ = new SkinHost(
-        this, RenderArtworkImage(QStringLiteral(":/client/account/recovery_background.svg"),
-                                 kWindowSize));
+    host_ =
+        new SkinHost(this, QStringLiteral(":/client/account/recovery_background.svg"), kWindowSize);
     title_ = new SkinLabel(this, QRect(110, 25, 304, 32), QStringLiteral("找回密码"),
                            AccountTextColour, Palette::Face(), 16);
     note_ = new SkinLabel(this, QRect(21, 55, 270, 20),

@@ -51,9 +51,8 @@ QString SignInAmountCaption(const QString& amount) {
 
 FundsOverviewPane::FundsOverviewPane(ClientContext& context, QWidget* parent, const QRect& geometry)
     : Pane(context, parent, geometry) {
-    host_ = new SkinHost(
-        this, RenderArtworkImage(QStringLiteral(":/client/funds/overview_background.svg"),
-                                 geometry.size()));
+    host_ = new SkinHost(this, QStringLiteral(":/client/funds/overview_background.svg"),
+                         geometry.size());
 
     auto* grid = new SkinImage(
         this, QRect(7, 187, 692, 276),

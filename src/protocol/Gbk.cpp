@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -92,36 +95,74 @@ private:
     std::string replacement_;
 };
 
-// iconv descriptors carry state, so each thread gets its own pair.
-Converter& ToGbk() {
-    thread_local Converter converter(kGbkName, "UTF-8", "?");
-    return converter;
+// Converters opened once and kept: opening one costs more than converting a request, and the
+// client runs each exchange on a thread of its own. A descriptor carries state, so each is
+// used by one thread at a time: a conversion takes one from its direction's idle list (or opens
+// one when all are busy) and gives it back after. The lists never hold more converters than ever
+// ran at once, and like the rest of the process-wide state they are never freed, so that a
+// worker still converting while the program ends finds them.
+class ConverterPool {
+public:
+    ConverterPool(const char* to, const char* from, std::string_view replacement)
+        : to_(to), from_(from), replacement_(replacement) {}
+
+    std::string Convert(std::string_view input) {
+        if (input.empty()) {
+            return {};
+        }
+        Converter* converter = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                converter = idle_.back();
+                idle_.pop_back();
+            }
+        }
+        if (converter == nullptr) {
+            converter = new Converter(to_, from_, replacement_);
+        }
+        std::string out = converter->Convert(input);
+        const std::lock_guard lock(mutex_);
+        idle_.push_back(converter);
+        return out;
+    }
+
+private:
+    const char* to_;
+    const char* from_;
+    std::string_view replacement_;
+    std::mutex mutex_;
+    std::vector<Converter*> idle_;
+};
+
+ConverterPool& ToGbk() {
+    static ConverterPool* pool = new ConverterPool(kGbkName, "UTF-8", "?");
+    return *pool;
 }
 
-Converter& FromGbk() {
-    thread_local Converter converter("UTF-8", kGbkName, "\xEF\xBF\xBD");
-    return converter;
+ConverterPool& FromGbk() {
+    static ConverterPool* pool = new ConverterPool("UTF-8", kGbkName, "\xEF\xBF\xBD");
+    return *pool;
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
+// Both encodings hold ASCII as the same bytes, so most request fields need no converter.
 std::string Utf8ToGbk(std::string_view utf8) {
-    return ToGbk().Convert(utf8);
+    return IsAscii(utf8) ? std::string(utf8) : ToGbk().Convert(utf8);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
-    return FromGbk().Convert(gbk);
+    return IsAscii(gbk) ? std::string(gbk) : FromGbk().Convert(gbk);
 }
 
 std::size_t GbkByteLength(std::string_view utf8) {
-    bool ascii = true;
-    for (const char c : utf8) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    return ascii ? utf8.size() : Utf8ToGbk(utf8).size();
+    return Utf8ToGbk(utf8).size();
 }
 
 }  // namespace velmora

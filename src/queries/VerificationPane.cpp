@@ -40,8 +40,7 @@ const SideEntry kSideEntries[VerificationPane::PageCount] = {
 
 VerificationPane::VerificationPane(ClientContext& context, QWidget* parent, const QRect& geometry)
     : Pane(context, parent, geometry) {
-    host_ = new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/queries/background.svg"),
-                                                  QSize(902, 502)));
+    host_ = new SkinHost(this, QStringLiteral(":/client/queries/background.svg"), QSize(902, 502));
     auto* side =
         new SkinPanel(this, QRect(1, 1, 156, 477), Palette::SideBand, Palette::SideBand, 100);
     for (int n = 1; n <= PageCount; ++n) {

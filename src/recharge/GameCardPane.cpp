@@ -7,7 +7,6 @@
 
 #include "shell/AccountState.h"
 #include "shell/Prompter.h"
-#include "ui/Artwork.h"
 #include "ui/Palette.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinMessageBox.h"
@@ -24,8 +23,7 @@ QStringList GameCardPane::Catalogue() {
 
 GameCardPane::GameCardPane(ClientContext& context, QWidget* parent, const QRect& geometry)
     : Pane(context, parent, geometry) {
-    new SkinHost(this, RenderArtworkImage(QStringLiteral(":/client/recharge/background.svg"),
-                                          QSize(886, 477)));
+    new SkinHost(this, QStringLiteral(":/client/recharge/background.svg"), QSize(886, 477));
     auto* frame = new QFrame(this);
     frame->setGeometry(3, 8, 714, 464);
     frame->setFrameShape(QFrame::StyledPanel);

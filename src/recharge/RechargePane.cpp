@@ -47,9 +47,7 @@ const SideEntry kSideEntries[RechargePane::SideButtonCount] = {
 
 RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect& geometry)
     : Pane(context, parent, geometry) {
-    host_ = new SkinHost(
-        this,
-        RenderArtworkImage(QStringLiteral(":/client/recharge/background.svg"), geometry.size()));
+    host_ = new SkinHost(this, QStringLiteral(":/client/recharge/background.svg"), geometry.size());
 
     // Takes the focus whenever no box should show a caret; it draws nothing.
     focusHolder_ = new QWidget(this);

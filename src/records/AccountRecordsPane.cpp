@@ -99,9 +99,8 @@ QDate RowDay(const RecordRow& row, const QDate& otherwise) {
 AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
     : Pane(context, parent, geometry) {
-    auto* host = new SkinHost(
-        this,
-        RenderArtworkImage(QStringLiteral(":/client/records/background.svg"), QSize(886, 477)));
+    auto* host =
+        new SkinHost(this, QStringLiteral(":/client/records/background.svg"), QSize(886, 477));
     new SkinPanel(this, QRect(2, 5, 330, 50), Palette::Surface, Palette::Rule);
     new SkinPanel(this, QRect(335, 5, 450, 50), Palette::Surface, Palette::Rule);
     new SkinLabel(this, QRect(12, 21, 74, 16), QStringLiteral("查询类型："), Palette::Caption);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace velmora {
 namespace {
@@ -35,6 +36,36 @@ ExportCellType TypeOfColumn(const QString& title) {
     return ExportCellType::Text;
 }
 
+// "yyyy-MM-dd HH:mm:ss" as a local time; invalid when the text is anything else. Read by hand:
+// the general format parser costs more than the rest of an export of a long list together.
+QDateTime ReadTime(const QString& text) {
+    static constexpr std::u16string_view shape = u"dddd-dd-dd dd:dd:dd";
+    if (text.size() != static_cast<qsizetype>(shape.size())) {
+        return {};
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char16_t c = text.at(static_cast<qsizetype>(i)).unicode();
+        if (shape[i] == u'd' ? (c < u'0' || c > u'9') : c != shape[i]) {
+            return {};
+        }
+    }
+    const auto number = [&text](qsizetype at, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            value = value * 10 + (text.at(i).unicode() - u'0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    if (!date.isValid() || !QTime::isValid(hour, minute, second)) {
+        return {};
+    }
+    return QDateTime(date, QTime(hour, minute, second));
+}
+
 // A cell of a column's type; text the type cannot read stays text as listed.
 ExportCell CellOf(ExportCellType type, const QString& listed) {
     ExportCell cell;
@@ -52,7 +83,7 @@ ExportCell CellOf(ExportCellType type, const QString& listed) {
             cell.number = value;
         }
     } else if (type == ExportCellType::DateTime) {
-        const QDateTime time = QDateTime::fromString(text, kTimeFormat);
+        const QDateTime time = ReadTime(text);
         if (time.isValid()) {
             cell.type = type;
             cell.time = time;

@@ -90,9 +90,8 @@ StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QR
     : Pane(context, parent, geometry),
       programFolder_(ProgramSettingsFolder(QStringLiteral("configure"))),
       defaultsFolder_(QFileInfo(ProgramFile(QStringLiteral("configure"))).path()) {
-    auto* host = new SkinHost(
-        this,
-        RenderArtworkImage(QStringLiteral(":/client/records/background.svg"), QSize(886, 477)));
+    auto* host =
+        new SkinHost(this, QStringLiteral(":/client/records/background.svg"), QSize(886, 477));
     new SkinImage(
         this, QRect(6, 5, 871, 176),
         RenderArtwork(QStringLiteral(":/client/records/statistics_header.svg"), QSize(871, 176)));

@@ -5,9 +5,16 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/Artwork.h"
 #include "ui/SkinControl.h"
 
 namespace velmora {
+
+SkinHost::SkinHost(QWidget* window, const QString& artwork, const QSize& size, int opacity)
+    : SkinHost(window, QImage(), opacity) {
+    artwork_ = artwork;
+    artworkSize_ = size;
+}
 
 SkinHost::SkinHost(QWidget* window, const QImage& background, int opacity)
     : QObject(window), window_(window) {
@@ -27,8 +34,17 @@ SkinHost::SkinHost(QWidget* window, const QImage& background, int opacity)
 
 void SkinHost::setBackground(const QImage& background, int opacity) {
     background_ = background;
+    artwork_.clear();
     opacity_ = std::clamp(opacity, 0, 255);
     refresh();
+}
+
+const QImage& SkinHost::background() const {
+    if (!artwork_.isEmpty()) {
+        background_ = RenderArtworkImage(artwork_, artworkSize_);
+        artwork_.clear();
+    }
+    return background_;
 }
 
 void SkinHost::onClick(Handler handler) {
@@ -84,7 +100,7 @@ void SkinHost::dispatchRightButtonUp(SkinControl& control) {
 bool SkinHost::eventFilter(QObject* watched, QEvent* event) {
     // Painting in the filter runs inside the window's paint event, before the window's own
     // paintEvent, so the picture lies under whatever the window and its children draw.
-    if (watched == window_ && event->type() == QEvent::Paint && !background_.isNull()) {
+    if (watched == window_ && event->type() == QEvent::Paint && !background().isNull()) {
         QPainter painter(window_);
         painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
         painter.setOpacity(opacity_ / 255.0);

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -22,13 +24,17 @@ public:
     using Handler = std::function<void(SkinControl&)>;
 
     explicit SkinHost(QWidget* window, const QImage& background = QImage(), int opacity = 255);
+    // The background drawn from a stored picture (RenderArtworkImage) at the given size, but only
+    // when the window is first painted: a pane the user never opens never holds its picture.
+    SkinHost(QWidget* window, const QString& artwork, const QSize& size, int opacity = 255);
 
     QWidget* window() const { return window_; }
 
     // The picture is drawn at the window's top-left corner at its own size, with the opacity
     // (0 to 255) applied.
     void setBackground(const QImage& background, int opacity = 255);
-    const QImage& background() const { return background_; }
+    // The picture (drawn now if it waited for the first paint).
+    const QImage& background() const;
     int opacity() const { return opacity_; }
 
     // One handler each; a later call replaces the earlier handler.
@@ -51,7 +57,10 @@ protected:
 
 private:
     QPointer<QWidget> window_;
-    QImage background_;
+    mutable QImage background_;
+    // A stored picture not drawn yet, and its size.
+    mutable QString artwork_;
+    QSize artworkSize_;
     int opacity_ = 255;
     Handler click_;
     Handler rightButtonUp_;

@@ -164,6 +164,38 @@ TEST(RecordExportTest, UnreadableAmountsStayTextAndCountNowhere) {
     EXPECT_DOUBLE_EQ(sheet.total[1].number, 0.3);
 }
 
+// Only a whole "yyyy-MM-dd HH:mm:ss" that names a real moment becomes a date-time.
+TEST(RecordExportTest, SubmitTimesAreReadOnlyInTheirOneForm) {
+    struct Case {
+        const char* submitted;
+        bool dateTime;
+    };
+    const std::vector<Case> cases = {
+        {"2026-12-13 23:59:59", true},   {" 2026-12-13 10:00:00 ", true},
+        {"2026-02-30 10:00:00", false},  {"2026-12-13 24:00:00", false},
+        {"2026-12-13 10:00:60", false},  {"2026-12-13 10:00", false},
+        {"2026/12/13 10:00:00", false},  {"2026-12-13T10:00:00", false},
+        {"２026-12-13 10:00:00", false}, {"0000-00-00 00:00:00", false},
+        {"2026-12-13 10:00:00x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.submitted);
+        const std::string line =
+            std::string(
+                "2026121312345678#<>#手机充值#<>#13800008000#<>##<>##<>##<>#100#<>#99.50#<>#"
+                "成功#<>#") +
+            c.submitted + "#<>##<>##<>#";
+        const ExportSheet sheet =
+            *BuildExportSheet(QStringLiteral("缴费充值记录"), {Row(line.c_str())});
+        const ExportCell& cell = sheet.rows[0][6];
+        EXPECT_EQ(cell.type, c.dateTime ? ExportCellType::DateTime : ExportCellType::Text);
+        if (c.dateTime) {
+            EXPECT_EQ(cell.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                      QString::fromUtf8(c.submitted).trimmed());
+        }
+    }
+}
+
 TEST(RecordExportTest, CsvKeepsLongNumbersAsTextAndNoFormulaFromTheService) {
     const std::vector<RecordRow> rows = {
         Row(kPhoneOrder),

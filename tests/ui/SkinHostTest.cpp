@@ -1,9 +1,12 @@
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <set>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "ui/Artwork.h"
 #include "ui/SkinHost.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
@@ -136,6 +139,31 @@ TEST_F(SkinHostTest, PaintsTheBackgroundUnderTheChildren) {
     EXPECT_EQ(PixelOf(&pane, QPoint(150, 150)), QColor(10, 40, 120));  // a transparent label
     pane.host->setBackground(background, 0);
     EXPECT_NE(PixelOf(&pane, QPoint(150, 50)), QColor(10, 40, 120));
+}
+
+// A host given a stored picture draws it when its window is first painted, and the window then
+// looks exactly as with the picture drawn beforehand.
+TEST_F(SkinHostTest, AStoredBackgroundIsDrawnWhenTheWindowIsFirstPainted) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("background.svg"));
+    const auto store = [&](const char* colour) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'>"
+                              "<rect x='0' y='0' width='300' height='120' fill='") +
+                   colour + "'/><circle cx='150' cy='150' r='40' fill='#204080'/></svg>");
+    };
+    store("#c03020");
+    QWidget hidden;
+    hidden.resize(300, 200);
+    auto* host = new SkinHost(&hidden, path, QSize(300, 200));
+    store("#30a050");  // changed before the first paint: the host has not drawn it yet
+    EXPECT_EQ(PixelOf(&hidden, QPoint(150, 50)), QColor(0x30, 0xa0, 0x50));
+    EXPECT_EQ(host->background(), RenderArtworkImage(path, QSize(300, 200)));
+
+    Pane drawnBefore(nullptr, RenderArtworkImage(path, QSize(300, 200)));
+    EXPECT_EQ(hidden.grab().toImage(), drawnBefore.grab().toImage());
 }
 
 TEST_F(SkinHostTest, ANewHostTakesOverTheWindow) {

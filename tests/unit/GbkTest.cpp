@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "protocol/Gbk.h"
 
 namespace velmora {
@@ -65,6 +70,30 @@ TEST(GbkInvalid, LongTextsConvertWhole) {
     }
     EXPECT_EQ(Utf8ToGbk(utf8), gbk);
     EXPECT_EQ(GbkToUtf8(gbk), utf8);
+}
+
+// Exchanges convert on worker threads, several at once, sharing the kept converters.
+TEST(GbkThreads, ConversionsOnManyThreadsAtOnceStayWhole) {
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &wrong] {
+            const std::string utf8 = "成功#<>#" + std::to_string(t) + "张三";
+            const std::string gbk = "\xB3\xC9\xB9\xA6#<>#" + std::to_string(t) + "\xD5\xC5\xC8\xFD";
+            for (int i = 0; i < 2000; ++i) {
+                // A broken character now and then: its replacement must not leak into another
+                // thread's conversion.
+                if (Utf8ToGbk(utf8) != gbk || GbkToUtf8(gbk) != utf8 ||
+                    GbkToUtf8("\xB3\xC9\x81") != "成\xEF\xBF\xBD") {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

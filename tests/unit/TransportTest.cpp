@@ -139,6 +139,33 @@ TEST_F(TransportBytes, FetchUrlIsAPlainHttp10Get) {
                               "Accept: */*\r\n\r\n");
 }
 
+// Handles are reused from one exchange to the next: nothing of an exchange (its body, method,
+// protocol version or fresh connection) carries over into the following one.
+TEST_F(TransportBytes, EachExchangeSendsOnlyItsOwnRequestWhateverCameBefore) {
+    const std::string url = server.url("/x");
+    const std::string get = "GET /x HTTP/1.1\r\n" + Host() + kAgent + kAccept + "Referer: " + url +
+                            "\r\nAccept-Language: zh-cn\r\n\r\n";
+    const std::string fetch = "GET /x HTTP/1.0\r\n" + Host() + kAgent + "Accept: */*\r\n\r\n";
+    CurlTransport other(TransportTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
+    HttpRequest post{url, "POST", "", "", "a=1"};
+    post.freshConnection = true;
+    transport.HttpTransport(post);
+    transport.HttpTransport({url, "", "", "", ""});
+    transport.FetchUrl(url);
+    other.HttpTransport({url, "GET", "", "", ""});
+    transport.HttpTransport({url, "POST", "", "", ""});
+    transport.HttpTransport({url, "", "", "", ""});
+    ASSERT_TRUE(server.waitForRequests(6));
+    const std::vector<std::string> requests = server.requests();
+    EXPECT_TRUE(requests[0].ends_with("Content-Length: 3\r\n\r\na=1"));
+    EXPECT_EQ(requests[1], get);
+    EXPECT_EQ(requests[2], fetch);
+    EXPECT_EQ(requests[3], get);
+    EXPECT_TRUE(requests[4].starts_with("POST /x HTTP/1.1\r\n"));
+    EXPECT_EQ(requests[4].find("Content-"), std::string::npos);
+    EXPECT_EQ(requests[5], get);
+}
+
 TEST_F(TransportBytes, ResponseHeadersComeBackRaw) {
     server.setReply(RawHttpServer::Reply("x", "200 OK", "X-Test: 1\r\n"));
     std::string headers;
