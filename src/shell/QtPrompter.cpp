@@ -18,17 +18,6 @@
 
 namespace velmora {
 
-QString MessageBoxText(const QString& text) {
-    if (text.size() <= MessageTextLimit) {
-        return text;
-    }
-    qsizetype cut = MessageTextLimit;
-    if (text.at(cut - 1).isHighSurrogate()) {
-        --cut;  // never half a character
-    }
-    return text.left(cut) + QChar(0x2026);
-}
-
 int QtPrompter::SkinMessage(const QString& text, int buttons, const QString& title, int icon,
                             bool focusLeft) {
     return ShowSkinMessageBox(owner_, MessageBoxText(text), buttons, title, icon, focusLeft);

@@ -4,13 +4,9 @@
 #include <QWidget>
 
 #include "shell/Prompter.h"
+#include "shell/TextFields.h"  // MessageBoxText
 
 namespace velmora {
-
-// What a message box shows of a text: at most `MessageTextLimit` characters (a longer text, such
-// as a whole unexpected answer of the service, ends in "…"), so that a box always fits the screen.
-inline constexpr int MessageTextLimit = 500;
-QString MessageBoxText(const QString& text);
 
 // The real prompter: our skinned message box over the main window, Qt's standard dialogs, the
 // desktop's clipboard and browser.

@@ -31,4 +31,15 @@ QString TextBetween(const QString& text, const QString& start, const QString& en
     return text.mid(begin, to - begin);
 }
 
+QString MessageBoxText(const QString& text) {
+    if (text.size() <= MessageTextLimit) {
+        return text;
+    }
+    qsizetype cut = MessageTextLimit;
+    if (text.at(cut - 1).isHighSurrogate()) {
+        --cut;  // never half a character
+    }
+    return text.left(cut) + QChar(0x2026);
+}
+
 }  // namespace velmora

@@ -17,4 +17,9 @@ std::optional<double> AmountField(const ServerResponse& answer, std::size_t numb
 // is missing.
 QString TextBetween(const QString& text, const QString& start, const QString& end);
 
+// What a message box shows of a text: at most `MessageTextLimit` characters (a longer text, such
+// as a whole unexpected answer of the service, ends in "…"), so that a box always fits the screen.
+inline constexpr int MessageTextLimit = 500;
+QString MessageBoxText(const QString& text);
+
 }  // namespace velmora

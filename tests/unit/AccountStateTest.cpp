@@ -5,6 +5,7 @@
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {
@@ -185,8 +186,8 @@ TEST(MessageBoxTextTest, LongTextsAreCutWholeCharactersFirst) {
     EXPECT_EQ(shown.size(), MessageTextLimit + 1);
     EXPECT_EQ(shown.back(), QChar(0x2026));
     // A character outside the basic plane straddling the limit is left out whole.
-    const QString astral = QString(MessageTextLimit - 1, QChar(u'x')) + QString::fromUcs4(U"\U00020BB7") +
-                           QStringLiteral("tail");
+    const QString astral = QString(MessageTextLimit - 1, QChar(u'x')) +
+                           QString::fromUcs4(U"\U00020BB7") + QStringLiteral("tail");
     const QString cut = MessageBoxText(astral);
     EXPECT_FALSE(cut.at(cut.size() - 2).isHighSurrogate());
 }

@@ -2,8 +2,6 @@
 // the checks' fields, the result texts and the photo.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 
 #include "protocol/Gbk.h"
 #include "queries/IdCardPageScrape.h"
@@ -138,12 +136,12 @@ TEST(VerificationRulesTest, TheEnterpriseRecordIsShownKeyByKey) {
 }
 
 TEST(VerificationRulesTest, ThePhotoIsUnescapedAndDecoded) {
-    QImage image(12, 15, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // Any bytes do (the field is the picture's file in base64); 0xFF bytes make the "/" that the
+    // service's JSON escapes.
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 64; ++i) {
+        png.append(static_cast<char>(255 - i * 4));
+    }
     QString sent = QString::fromLatin1(png.toBase64());
     sent.replace("/", "\\/");
     sent.insert(20, "\r\n");
