@@ -117,32 +117,23 @@ void AppendLines(HeaderList& list, std::string_view text) {
     }
 }
 
-// An easy handle for one exchange, taken from the handles earlier exchanges gave back or made
-// new: making one costs a good part of a loopback exchange on a kept connection. A handle keeps
-// the options every exchange of its kind sets alike (`setup`: the kind and the transport's
-// timeouts and CA file); one last used for another setup is reset and set up again. The idle
-// handles are few (exchanges run one at a time but on any thread) and, like the shared store,
-// never freed: a worker may still return one while the program ends.
+// An easy handle for one exchange, taken from the handles earlier exchanges gave back (reset)
+// or made new: making one costs a good part of a loopback exchange on a kept connection. The
+// idle handles are few (exchanges run one at a time but on any thread) and, like the shared
+// store, never freed: a worker may still return one while the program ends.
 class Lease {
 public:
-    explicit Lease(std::string setup) : setup_(std::move(setup)) {
+    Lease() {
         {
             const std::lock_guard lock(Idle().mutex);
-            std::vector<IdleHandle>& handles = Idle().handles;
-            auto same = std::find_if(handles.rbegin(), handles.rend(),
-                                     [this](const IdleHandle& h) { return h.setup == setup_; });
-            if (same != handles.rend()) {
-                handle_ = same->handle;
-                ready_ = true;
-                handles.erase(std::next(same).base());
-            } else if (!handles.empty()) {
-                handle_ = handles.back().handle;
-                handles.pop_back();
+            if (!Idle().handles.empty()) {
+                handle_ = Idle().handles.back();
+                Idle().handles.pop_back();
             }
         }
-        if (handle_ != nullptr && !ready_) {
+        if (handle_ != nullptr) {
             curl_easy_reset(handle_);
-        } else if (handle_ == nullptr) {
+        } else {
             handle_ = curl_easy_init();
         }
     }
@@ -153,7 +144,7 @@ public:
         {
             const std::lock_guard lock(Idle().mutex);
             if (Idle().handles.size() < kIdleHandles) {
-                Idle().handles.push_back({handle_, ready_ ? std::move(setup_) : std::string()});
+                Idle().handles.push_back(handle_);
                 return;
             }
         }
@@ -163,51 +154,27 @@ public:
     Lease& operator=(const Lease&) = delete;
     CURL* get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }
-    // Whether the handle already holds the options of its setup.
-    bool ready() const { return ready_; }
-    void setReady() { ready_ = true; }
 
 private:
     static constexpr std::size_t kIdleHandles = 4;
-    struct IdleHandle {
-        CURL* handle;
-        std::string setup;  // empty when it holds no setup's options
-    };
     struct Handles {
         std::mutex mutex;
-        std::vector<IdleHandle> handles;
+        std::vector<CURL*> handles;
     };
     static Handles& Idle() {
         static Handles* idle = new Handles();
         return *idle;
     }
     CURL* handle_ = nullptr;
-    std::string setup_;
-    bool ready_ = false;
 };
 
-// What a handle's common options depend on, for `Lease`.
-std::string SetupOf(std::string_view kind, const TransportTimeouts& timeouts,
-                    const std::string& caFile) {
-    return std::string(kind) + ' ' + std::to_string(timeouts.connect.count()) + ' ' +
-           std::to_string(timeouts.stall.count()) + ' ' + caFile;
-}
-
-// Sets every option of an exchange but its address and method on the leased handle: those
-// common to its setup unless the handle holds them already, and always where this exchange's
-// answer goes.
+// Sets every option of an exchange but its address and method on the leased handle.
 bool Prepare(Lease& handle, const TransportTimeouts& timeouts, const std::string& caFile,
              Exchange& exchange) {
     if (!handle) {
         return false;
     }
     CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
-    if (handle.ready()) {
-        return true;
-    }
     curl_easy_setopt(h, CURLOPT_SHARE, SharedStore::Handle());
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // the cookie engine on, in memory only
     curl_easy_setopt(h, CURLOPT_USERAGENT, std::string(UserAgent).c_str());
@@ -225,11 +192,14 @@ bool Prepare(Lease& handle, const TransportTimeouts& timeouts, const std::string
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    handle.setReady();
     return true;
 }
 
@@ -315,7 +285,7 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string
 
     Exchange exchange;
     exchange.cancel = cancel;
-    Lease handle(SetupOf("http", timeouts_, caFile_));
+    Lease handle;
     if (!Prepare(handle, timeouts_, caFile_, exchange)) {
         return FailedExchange();
     }
@@ -362,7 +332,7 @@ std::string CurlTransport::FetchUrl(const std::string& url, const CancelFlag* ca
     }
     Exchange exchange;
     exchange.cancel = cancel;
-    Lease handle(SetupOf("fetch", timeouts_, caFile_));
+    Lease handle;
     if (!Prepare(handle, timeouts_, caFile_, exchange)) {
         return {};
     }
