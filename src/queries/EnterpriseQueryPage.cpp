@@ -2,8 +2,8 @@
 
 #include <QPlainTextEdit>
 
-#include "queries/VerificationResults.h"
 #include "payment/PaidOrder.h"
+#include "queries/VerificationResults.h"
 #include "ui/HintEdit.h"
 #include "ui/Palette.h"
 #include "ui/SkinHost.h"

@@ -1,5 +1,5 @@
-#include "recharge/OrderFollowUp.h"
 #include "recharge/FixedLinePage.h"
+#include "recharge/OrderFollowUp.h"
 
 #include "recharge/FaceValueTile.h"
 #include "shell/AccountState.h"

@@ -1,5 +1,5 @@
-#include "recharge/OrderFollowUp.h"
 #include "recharge/MobileRechargePage.h"
+#include "recharge/OrderFollowUp.h"
 
 #include "protocol/Gbk.h"
 #include "shell/AccountState.h"

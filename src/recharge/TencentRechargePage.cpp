@@ -1,5 +1,5 @@
-#include "recharge/OrderFollowUp.h"
 #include "recharge/TencentRechargePage.h"
+#include "recharge/OrderFollowUp.h"
 
 #include <QEvent>
 #include <QUrl>

@@ -2,11 +2,10 @@
 // the checks' fields, the result texts and the photo.
 #include <gtest/gtest.h>
 
-
+#include "payment/PaidOrder.h"
 #include "protocol/Gbk.h"
 #include "queries/IdCardPageScrape.h"
 #include "queries/VerificationResults.h"
-#include "payment/PaidOrder.h"
 #include "shell/Endpoints.h"
 
 namespace velmora {
