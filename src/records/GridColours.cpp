@@ -36,17 +36,6 @@ GridColours DefaultGridColours() {
     return colours;
 }
 
-QColor ColourFromStored(quint32 value) {
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}
-
-quint32 StoredFromColour(const QColor& colour) {
-    const QColor rgb = colour.toRgb();
-    return static_cast<quint32>(rgb.red()) | (static_cast<quint32>(rgb.green()) << 8) |
-           (static_cast<quint32>(rgb.blue()) << 16);
-}
-
 QString GridColourFile(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("configure/配置.ini"));
 }
@@ -69,8 +58,7 @@ GridColours ReadGridColours(const QString& file) {
         }
         bool number = false;
         const qlonglong value = stored.toString().trimmed().toLongLong(&number);
-        colours[static_cast<std::size_t>(i)] =
-            number ? static_cast<quint32>(value) & 0xFFFFFFu : 0;
+        colours[static_cast<std::size_t>(i)] = number ? static_cast<quint32>(value) & 0xFFFFFFu : 0;
     }
     return colours;
 }

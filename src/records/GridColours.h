@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 
@@ -23,8 +23,6 @@ const std::array<GridColourEntry, GridColourCount>& GridColourEntries();
 using GridColours = std::array<quint32, GridColourCount>;
 
 GridColours DefaultGridColours();
-QColor ColourFromStored(quint32 value);
-quint32 StoredFromColour(const QColor& colour);
 
 // The settings file and the defaults file in a program folder: "configure/配置.ini" and
 // "configure/配置1.ini".

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "records/StatisticsPane.h"
+#include "records/StoredColour.h"
 #include "ui/ColourPicker.h"
 #include "ui/Palette.h"
 #include "ui/SkinDialogButton.h"

@@ -16,6 +16,7 @@
 #include "protocol/Response.h"
 #include "records/PersonalizationDialog.h"
 #include "records/SpendChartWindow.h"
+#include "records/StoredColour.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/MainWindow.h"

@@ -27,6 +27,7 @@
 #include "records/RecordExport.h"
 #include "records/SpendChartWindow.h"
 #include "records/StatisticsPane.h"
+#include "records/StoredColour.h"
 #include "shell/Session.h"
 #include "ui/ColourPicker.h"
 #include "ui/HintEdit.h"

@@ -10,6 +10,7 @@
 #include "records/GridColours.h"
 #include "records/RecordRows.h"
 #include "records/StatisticsPane.h"
+#include "records/StoredColour.h"
 
 namespace velmora {
 namespace {
