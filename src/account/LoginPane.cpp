@@ -212,7 +212,7 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
     // The personal centre with its funds overview, whichever pane was in front before.
     if (panes.mainWindow != nullptr) {
         SelectNavigation(context(), NavPane::Centre);
-    } else if (Pane* centre = panes.shell.navigation[0]) {
+    } else if (QWidget* centre = NavigationPane(context(), NavPane::Centre)) {
         centre->show();
     }
     hide();

@@ -162,7 +162,7 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 std::size_t GbkByteLength(std::string_view utf8) {
-    return Utf8ToGbk(utf8).size();
+    return IsAscii(utf8) ? utf8.size() : ToGbk().Convert(utf8).size();
 }
 
 }  // namespace velmora

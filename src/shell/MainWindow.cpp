@@ -136,7 +136,7 @@ QWidget* NavigationPane(const ClientContext& context, NavPane pane) {
     if (n == 1 && !context.account.LoggedIn) {
         return panes.shell.login;
     }
-    return panes.shell.navigation[static_cast<std::size_t>(n - 1)];
+    return panes.shell.navigation[NavIndex(pane)];
 }
 
 void SelectNavigationByKeyboard(ClientContext& context, NavPane pane) {

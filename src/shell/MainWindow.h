@@ -49,6 +49,10 @@ enum class NavPane {
     FundManagement,
     AccountRecords,
 };
+// Where `pane` stands in `Panes::shell.navigation`.
+constexpr std::size_t NavIndex(NavPane pane) {
+    return static_cast<std::size_t>(pane) - 1;
+}
 
 // Selects the navigation button of `pane` and shows the pane: the personal centre with its funds
 // overview (the login pane while nobody is logged in), else the button's pane. The other

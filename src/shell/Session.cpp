@@ -40,7 +40,7 @@ void EndSession(ClientContext& context, SessionEnd how) {
             box->setFocus(Qt::OtherFocusReason);
         }
     }
-    if (Pane* centre = panes.shell.navigation[0]) {
+    if (Pane* centre = panes.shell.navigation[NavIndex(NavPane::Centre)]) {
         centre->hide();
     }
 }
