@@ -85,12 +85,16 @@ void PrepareFonts() {
 }
 
 int StartClient(int argc, char** argv) {
+    TraceStartup("T0-main");
     QApplication app(argc, argv);
+    TraceStartup("T1-app");
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     // The program ends when the main window closes, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareFonts();
+    TraceStartup("T2-fonts");
     InstallSkinAccessibility();
+    TraceStartup("T3-access");
 
     CurlTransport network;
     EventLoopTransport transport(network);
@@ -99,6 +103,7 @@ int StartClient(int argc, char** argv) {
     Clock clock;
     // The service's address: the environment over ~/.config/velmora/velmora.conf (README).
     ClientContext context{account, EndpointsFromConfiguration(), transport, prompter, clock, {}};
+    TraceStartup("T4-context");
 
     std::unique_ptr<MainWindow> mainWindow;
     StartupWindow* splash = nullptr;
@@ -117,7 +122,9 @@ int StartClient(int argc, char** argv) {
         splash->deleteLater();
         QTimer::singleShot(0, [] { TraceStartup("main-window"); });
     });
+    TraceStartup("T5-splash-built");
     splash->show();
+    TraceStartup("T6-splash-show");
     QTimer::singleShot(0, [] { TraceStartup("splash-shown"); });
 
     // Whatever ends the program, the windows go before the objects they were built on.

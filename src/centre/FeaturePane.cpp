@@ -61,7 +61,9 @@ const LevelFeatures kLevels[] = {
 }  // namespace
 
 FeaturePane::FeaturePane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void FeaturePane::BuildControls() {
     auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(0, 0, 705, 477), Palette::Surface, Palette::Rule);
     level_ = new SkinLabel(this, QRect(290, 14, 208, 40), QString(),
@@ -158,7 +160,7 @@ void FeaturePane::OpenFeatureLink(Service service) {
     }
 }
 
-void FeaturePane::ApplyAccountState() {
+void FeaturePane::WriteAccountState() {
     const AccountState& account = context().account;
     const LevelFeatures* features = nullptr;
     for (const LevelFeatures& level : kLevels) {

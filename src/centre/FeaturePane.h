@@ -26,13 +26,27 @@ public:
     // include the service).
     void OpenFeatureLink(Service service);
 
-    void ApplyAccountState() override;
-
-    SkinLabel* levelLabel() const { return level_; }
+    SkinLabel* levelLabel() const {
+        EnsureBuilt();
+        return level_;
+    }
     // Whether permission row n (0 to 6, in the order of the table) shows the ticked mark.
-    bool isTicked(int row) const { return ticked_[static_cast<std::size_t>(row)]; }
-    SkinLabel* statusLabel(Service service) const { return status_[service]; }
-    SkinPictureButton* serviceButton(Service service) const { return buttons_[service]; }
+    bool isTicked(int row) const {
+        EnsureBuilt();
+        return ticked_[static_cast<std::size_t>(row)];
+    }
+    SkinLabel* statusLabel(Service service) const {
+        EnsureBuilt();
+        return status_[service];
+    }
+    SkinPictureButton* serviceButton(Service service) const {
+        EnsureBuilt();
+        return buttons_[service];
+    }
+
+protected:
+    void BuildControls() override;
+    void WriteAccountState() override;
 
 private:
     void OnClick(const SkinControl& control);

@@ -163,7 +163,7 @@ QLabel* FundsOverviewPane::AddValue(const QRect& geometry, const QString& text) 
     return label;
 }
 
-void FundsOverviewPane::ApplyAccountState() {
+void FundsOverviewPane::WriteAccountState() {
     const AccountState& account = context().account;
     levelLine_->setText(QStringLiteral("您的账户级别为：") + account.LevelName);
     if (const std::optional<LevelDisplay> display = LevelDisplayFor(account.LevelName)) {

@@ -28,7 +28,7 @@ public:
     FundsOverviewPane(ClientContext& context, QWidget* parent, const QRect& geometry);
 
     // Level, sign-in line, balances and the arrival time.
-    void ApplyAccountState() override;
+    void WriteAccountState() override;
     // The sign-in line alone: its text and width, the amount after it, and whether the personal
     // centre's "签 到" button is available. An amount not worth claiming becomes "0" in the record.
     void ApplySignInLine();

@@ -237,7 +237,7 @@ void PersonalCentrePane::SetAvatarMenuEntryState(int entry, int state) {
     menu_->setEntryState(entry, state);
 }
 
-void PersonalCentrePane::ApplyAccountState() {
+void PersonalCentrePane::WriteAccountState() {
     const AccountState& account = context().account;
     userName_->setText(account.UserName);
     if (!account.LoggedIn) {

@@ -53,7 +53,7 @@ public:
     void ShowCentreSubPane(SubPane which);
 
     // The user name; once logged in, the avatar and the customer-service entry by level.
-    void ApplyAccountState() override;
+    void WriteAccountState() override;
 
     SkinImage* avatar() const { return avatar_; }
     SkinMenu* avatarMenu() const { return menu_; }

@@ -189,7 +189,7 @@ void ServiceOpeningPane::OpenService() {
     }
 }
 
-void ServiceOpeningPane::ApplyAccountState() {
+void ServiceOpeningPane::WriteAccountState() {
     const AccountState& account = context().account;
     balance_->setText(LevelPaneParts::BalanceText(account.AccountFunds));
     account_->setValue(account.UserName);

@@ -29,7 +29,7 @@ public:
 
     Voucher voucher() const;
 
-    void ApplyAccountState() override;
+    void WriteAccountState() override;
 
     HintEdit* accountBox() const { return account_; }
     SkinLabel* feeLabel() const { return fee_; }

@@ -138,7 +138,7 @@ void UpgradePane::UpgradeService() {
     }
 }
 
-void UpgradePane::ApplyAccountState() {
+void UpgradePane::WriteAccountState() {
     AccountState& account = context().account;
     level_->setText(account.LevelName);
     balance_->setText(LevelPaneParts::BalanceText(account.AccountFunds));

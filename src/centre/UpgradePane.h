@@ -28,7 +28,7 @@ public:
     void SelectUpgradeTarget(int n);
     void UpgradeService();
 
-    void ApplyAccountState() override;
+    void WriteAccountState() override;
 
     SkinLabel* levelLabel() const { return level_; }
     SkinRadioButton* targetButton(int n) const;

@@ -176,13 +176,13 @@ void CreditTransferPane::Transfer(const Direction& direction) {
     velmora::ApplyAccountState(context());
 }
 
-void CreditTransferPane::ApplyAccountState() {
+void CreditTransferPane::WriteAccountState() {
     const AccountState& account = context().account;
     funds_->setText(FormatAmount(account.AccountFunds));
     credit_->setText(FormatAmount(account.AvailableCredit));
 }
 
-void CreditTransferPane::SetSessionState(bool loggedOut) {
+void CreditTransferPane::WriteSessionState(bool loggedOut) {
     if (loggedOut) {
         funds_->setText(kZero);
         credit_->setText(kZero);

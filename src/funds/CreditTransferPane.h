@@ -20,9 +20,9 @@ public:
     void TransferToFunds();
 
     // The funds and the available credit, each with two decimals and thousands separators.
-    void ApplyAccountState() override;
+    void WriteAccountState() override;
     // Logged out: both amounts "0.00", both boxes emptied, both buttons disabled.
-    void SetSessionState(bool loggedOut) override;
+    void WriteSessionState(bool loggedOut) override;
 
     SkinLabel* fundsLabel() const { return funds_; }
     SkinLabel* creditLabel() const { return credit_; }

@@ -276,11 +276,11 @@ void FundManagementPane::RequestTopUp() {
     }
 }
 
-void FundManagementPane::ApplyAccountState() {
+void FundManagementPane::WriteAccountState() {
     balance_->setText(ShortestAmount(context().account.AccountFunds) + QStringLiteral("元"));
 }
 
-void FundManagementPane::SetSessionState(bool loggedOut) {
+void FundManagementPane::WriteSessionState(bool loggedOut) {
     if (loggedOut) {
         balance_->setText(QStringLiteral("0元"));
     }

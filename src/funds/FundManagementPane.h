@@ -36,8 +36,8 @@ public:
     void RequestTopUp();
 
     // The live balance at the top of the pane.
-    void ApplyAccountState() override;
-    void SetSessionState(bool loggedOut) override;
+    void WriteAccountState() override;
+    void WriteSessionState(bool loggedOut) override;
 
     SkinPictureButton* tabButton(int tab) const;
     SkinRadioButton* channelButton(int n) const;

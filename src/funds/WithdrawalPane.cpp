@@ -218,7 +218,7 @@ void WithdrawalPane::SetCardLabels(const QString& holder, const QString& card,
     cardInfo_->setText(info);
 }
 
-void WithdrawalPane::ApplyAccountState() {
+void WithdrawalPane::WriteAccountState() {
     const AccountState& account = context().account;
     if (account.BankCardNumber.isEmpty()) {
         const QString none = QStringLiteral("------");
@@ -234,7 +234,7 @@ void WithdrawalPane::ApplyAccountState() {
     password_->clearToHint();
 }
 
-void WithdrawalPane::SetSessionState(bool loggedOut) {
+void WithdrawalPane::WriteSessionState(bool loggedOut) {
     if (loggedOut) {
         const QString dash = QStringLiteral("-");
         SetCardLabels(dash, dash, dash);

@@ -23,8 +23,8 @@ public:
     // The amount box as the pane keeps it: never negative, at most two decimals.
     void NormaliseAmountBox();
 
-    void ApplyAccountState() override;
-    void SetSessionState(bool loggedOut) override;
+    void WriteAccountState() override;
+    void WriteSessionState(bool loggedOut) override;
 
     SkinPictureButton* cardButton() const { return cardButton_; }
     SkinPictureButton* withdrawButton() const { return withdraw_; }

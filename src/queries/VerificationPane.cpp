@@ -189,7 +189,7 @@ PaymentClient::PaymentEnd VerificationPane::PaymentLost(const PendingOrder&, con
     return PaymentEnd::Stays;
 }
 
-void VerificationPane::SetSessionState(bool loggedOut) {
+void VerificationPane::WriteSessionState(bool loggedOut) {
     for (int n = 1; n <= PageCount; ++n) {
         page(n)->SetSessionState(loggedOut);
     }

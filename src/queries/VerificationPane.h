@@ -44,7 +44,7 @@ public:
                                const QDateTime& sentAt) override;
     PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt) override;
 
-    void SetSessionState(bool loggedOut) override;
+    void WriteSessionState(bool loggedOut) override;
 
     SkinNavButton* sideButton(int n) const;
     VerificationPage* page(int n) const;

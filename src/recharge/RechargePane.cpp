@@ -212,7 +212,7 @@ bool RechargePane::RepeatOrder(const PendingOrder& order) {
     return false;
 }
 
-void RechargePane::SetSessionState(bool loggedOut) {
+void RechargePane::WriteSessionState(bool loggedOut) {
     for (int n = 1; n <= PageCount; ++n) {
         page(n)->SetSessionState(loggedOut);
     }

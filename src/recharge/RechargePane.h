@@ -52,7 +52,7 @@ public:
     // price is queried as if typed; the user pays as usual. False for a kind no page places.
     bool RepeatOrder(const PendingOrder& order);
 
-    void SetSessionState(bool loggedOut) override;
+    void WriteSessionState(bool loggedOut) override;
 
     SkinNavButton* sideButton(int n) const;
     RechargePage* page(int n) const;

@@ -457,7 +457,7 @@ void AccountRecordsPane::ShowOrder(const QString& number) {
     SearchRecords();
 }
 
-void AccountRecordsPane::SetSessionState(bool loggedOut) {
+void AccountRecordsPane::WriteSessionState(bool loggedOut) {
     search_->setEnabled(!loggedOut);
     ClearRows();
 }

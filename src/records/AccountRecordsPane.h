@@ -40,7 +40,7 @@ public:
     void ShowOrder(const QString& number);
 
     // Logged out: the search button disabled; either way the list is emptied.
-    void SetSessionState(bool loggedOut) override;
+    void WriteSessionState(bool loggedOut) override;
 
     // What the list's context menu offers for its current row: the entry runs on that row, and
     // is offered only while `applies` (when given) says so; a shortcut acts on the current row

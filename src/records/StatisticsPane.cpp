@@ -437,7 +437,7 @@ void StatisticsPane::ShowSignInValues() {
     bestDay_->setText(account.SignInSummaryText);
 }
 
-void StatisticsPane::ApplyAccountState() {
+void StatisticsPane::WriteAccountState() {
     const AccountState& account = context().account;
     ShowSignInValues();
     registration_->setText(account.RegistrationDate);
@@ -463,7 +463,7 @@ void StatisticsPane::ClearRecordRows() {
     }
 }
 
-void StatisticsPane::SetSessionState(bool loggedOut) {
+void StatisticsPane::WriteSessionState(bool loggedOut) {
     autoSignIn_->setEnabled(!loggedOut);
     refresh_->setEnabled(!loggedOut);
     moodLink_->setVisible(!loggedOut);

@@ -60,8 +60,8 @@ public:
     QString programFolder() const { return programFolder_; }
     QString colourDefaultsFolder() const { return defaultsFolder_; }
 
-    void ApplyAccountState() override;
-    void SetSessionState(bool loggedOut) override;
+    void WriteAccountState() override;
+    void WriteSessionState(bool loggedOut) override;
 
     QTableWidget* signInTable() const { return table_; }
     SkinLabel* userNameLabel() const { return userName_; }

@@ -2,28 +2,58 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "shell/ClientContext.h"
 
 namespace velmora {
 
-// A content pane or sub-pane: created hidden at its fixed place on its parent, alive until the
-// program ends. Panes that show account data write it in `ApplyAccountState`; panes with a
-// logged-out look switch it in `SetSessionState`.
+// A content pane or sub-pane: made hidden at its fixed place on its parent, alive until the
+// program ends.
+//
+// A pane builds its controls when it is first shown or first asked for one of them, not when it
+// is made: most panes of a session are never opened, and their controls' pictures cost memory
+// and start-up time. What the shell writes into a pane before then is kept and written when the
+// controls are built, so a pane looks the same whenever it was built:
+// - `ApplyAccountState` writes the account record (the pane's `WriteAccountState`);
+// - `SetSessionState` switches between the logged-out and the logged-in look
+//   (`WriteSessionState`).
+// A pane's accessors and actions that touch its controls call `EnsureBuilt` first.
 class Pane : public QWidget {
     Q_OBJECT
 public:
-    Pane(ClientContext& context, QWidget* parent, const QRect& geometry);
+    // TRANSITION (removed before merging): panes not yet moved to building later pass nothing
+    // and are built from their constructor as before.
+    Pane(ClientContext& context, QWidget* parent, const QRect& geometry, bool buildLater = false);
+
+    // Builds the controls unless they are built (logically const: the pane's state is the same).
+    void EnsureBuilt() const;
+    bool IsBuilt() const { return built_; }
 
     // This pane's share of writing the account record into the panes.
-    virtual void ApplyAccountState() {}
+    void ApplyAccountState();
     // This pane's share of switching between the logged-out and the logged-in look.
-    virtual void SetSessionState(bool /*loggedOut*/) {}
+    void SetSessionState(bool loggedOut);
+
+    // Showing a pane builds its controls first, so that they are shown with it.
+    void setVisible(bool visible) override;
 
 protected:
+    // Makes the pane's controls, once. What the pane keeps apart from its controls is made in its
+    // constructor.
+    virtual void BuildControls() {}  // TRANSITION: pure once every pane has its own
+    // Write the account record / the session look into the built controls.
+    virtual void WriteAccountState() {}
+    virtual void WriteSessionState(bool /*loggedOut*/) {}
+
     ClientContext& context() const { return context_; }
 
 private:
     ClientContext& context_;
+    bool built_ = false;
+    bool accountStatePending_ = false;
+    bool accountWrittenLast_ = false;
+    std::optional<bool> loggedOut_;
 };
 
 }  // namespace velmora
