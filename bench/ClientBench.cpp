@@ -6,7 +6,9 @@
 //                                    the whole window set built and logged in on the offscreen
 //                                    platform: peak memory after login (KiB), and the longest
 //                                    gap between paints of the main window while a 2-second
-//                                    refresh answer is awaited (ms)
+//                                    refresh answer is awaited (ms); then every pane not yet
+//                                    shown is built: the slowest build (ms) and the peak memory
+//                                    with every pane built (KiB)
 //   client_bench records             the records list filled with a 500-line answer, and those
 //                                    500 lines exported as XLSX and as CSV (ms, medians)
 // Prints "name value" lines; never a test.
@@ -43,6 +45,7 @@
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
 #include "shell/MainWindow.h"
+#include "shell/Pane.h"
 #include "shell/QtPrompter.h"
 #include "ui/HintEdit.h"
 
@@ -187,6 +190,27 @@ int Session(int argc, char** argv, const std::string& baseUrl, const QString& us
     longest = std::max(longest, to - last);
     std::printf("refresh-wait-ms %lld\nlongest-paint-gap-ms %lld\n",
                 static_cast<long long>(to - from), static_cast<long long>(longest));
+
+    // Panes build their controls when first shown: the slowest such build is the longest a user
+    // waits on a first click, and the peak with every pane built is what a session that opens
+    // them all comes to.
+    double slowest = 0;
+    int built = 0;
+    for (velmora::Pane* pane : window->findChildren<velmora::Pane*>()) {
+        if (pane->IsBuilt()) {
+            continue;
+        }
+        QElapsedTimer building;
+        building.start();
+        pane->EnsureBuilt();
+        slowest = std::max(slowest, static_cast<double>(building.nsecsElapsed()) / 1e6);
+        ++built;
+    }
+    QCoreApplication::processEvents();
+    std::printf(
+        "panes-built-on-first-show %d\nslowest-first-build-ms %.1f\n"
+        "peak-with-every-pane-built-kib %ld\n",
+        built, slowest, PeakKiB());
     window.reset();
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints the client's start on a virtual display, as the median of several starts: process
-# start to the splash shown, and the splash's timer tick to the main window with all its panes
+# start to the splash shown, and the splash's timer tick to the main window with the login pane
 # (the client reports both moments when VELMORA_TRACE_STARTUP is set). No service is needed:
 # the client starts logged out. With BASELINE (bench/HelloWidgets.cpp), that program is started
 # the same way before each of the client's starts, and its start to its window shown is printed

@@ -1,5 +1,7 @@
-// Renders the application icon's SVG into a square PNG of one size, for the hicolor icon theme:
-// velmora_icon_render <svg> <size> <png>
+// Renders an SVG into a PNG at build time: the application icon at each size of the hicolor icon
+// theme, and the splash, which so needs no drawing when the program starts.
+// velmora_icon_render <svg> <size | WIDTHxHEIGHT> <png>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -7,18 +9,25 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        QTextStream(stderr) << "usage: velmora_icon_render <svg> <size> <png>\n";
+        QTextStream(stderr) << "usage: velmora_icon_render <svg> <size | WIDTHxHEIGHT> <png>\n";
         return 2;
     }
+    // Text in a picture (the splash's) needs the fonts, hence an application; no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
-    bool number = false;
-    const int size = QString::fromLatin1(argv[2]).toInt(&number);
-    if (!renderer.isValid() || !number || size <= 0) {
+    const QStringList sides = QString::fromLatin1(argv[2]).split(QLatin1Char('x'));
+    bool wide = false;
+    bool high = false;
+    const int width = sides.value(0).toInt(&wide);
+    const int height = sides.size() == 2 ? sides.value(1).toInt(&high) : width;
+    high = sides.size() == 1 ? wide : high;
+    if (!renderer.isValid() || sides.size() > 2 || !wide || !high || width <= 0 || height <= 0) {
         QTextStream(stderr) << "velmora_icon_render: cannot render " << argv[1] << " at " << argv[2]
                             << "\n";
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);

@@ -1,13 +1,10 @@
 #include "app/StartClient.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFont>
 #include <QFontDatabase>
 #include <QMenu>
-#include <QTimer>
 
-#include <cstdio>
 #include <memory>
 
 #include "account/LoginPane.h"
@@ -22,7 +19,6 @@
 #include "shell/EventLoopTransport.h"
 #include "shell/MainWindow.h"
 #include "shell/QtPrompter.h"
-#include "shell/StartupWindow.h"
 #include "ui/Accessibility.h"
 #include "ui/Palette.h"
 
@@ -57,16 +53,6 @@ const QStringList kSongFaces = {QStringLiteral("WenQuanYi Zen Hei"),
                                 QStringLiteral("Noto Serif CJK SC"),
                                 QStringLiteral("WenQuanYi Micro Hei")};
 
-// With VELMORA_TRACE_STARTUP set, the moments of the start go to the console as milliseconds
-// since the epoch ("startup splash-shown 1765...") for the start-up benchmark.
-void TraceStartup(const char* moment) {
-    static const bool tracing = qEnvironmentVariableIsSet("VELMORA_TRACE_STARTUP");
-    if (tracing) {
-        std::fprintf(stderr, "startup %s %lld\n", moment,
-                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-    }
-}
-
 }  // namespace
 
 void PrepareFonts() {
@@ -84,62 +70,54 @@ void PrepareFonts() {
     QApplication::setFont(font);
 }
 
-int StartClient(int argc, char** argv) {
-    TraceStartup("T0-main");
-    QApplication app(argc, argv);
-    TraceStartup("T1-app");
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
-    // The program ends when the main window closes, whatever other windows are open.
-    QApplication::setQuitOnLastWindowClosed(false);
-    PrepareFonts();
-    TraceStartup("T2-fonts");
-    InstallSkinAccessibility();
-    TraceStartup("T3-access");
+namespace {
 
-    CurlTransport network;
-    EventLoopTransport transport(network);
-    AccountState account;
-    QtPrompter prompter;
-    Clock clock;
-    // The service's address: the environment over ~/.config/velmora/velmora.conf (README).
-    ClientContext context{account, EndpointsFromConfiguration(), transport, prompter, clock, {}};
-    TraceStartup("T4-context");
+// The client the starter loads: what the exchanges stand on, made while the splash is shown,
+// and the windows built on them when its timer fires.
+class DesktopClient final : public ClientProgram {
+public:
+    DesktopClient()
+        // The service's address: the environment over ~/.config/velmora/velmora.conf (README).
+        : transport_(network_), context_{account_,   EndpointsFromConfiguration(),
+                                         transport_, prompter_,
+                                         clock_,     {}} {
+        PrepareFonts();
+        InstallSkinAccessibility();
+    }
+    // The windows go before the objects they were built on.
+    ~DesktopClient() override { mainWindow_.reset(); }
 
-    std::unique_ptr<MainWindow> mainWindow;
-    StartupWindow* splash = nullptr;
-    splash = new StartupWindow([&] {
-        TraceStartup("tick");
-        mainWindow.reset(BuildClientWindows(context));
-        prompter.setOwner(mainWindow.get());
+    void ShowMainWindow() override {
+        if (mainWindow_) {
+            return;
+        }
+        ClientContext& context = context_;
+        mainWindow_.reset(BuildClientWindows(context));
+        prompter_.setOwner(mainWindow_.get());
         context.panes.orders->StartFollowing();
-        auto* tray = new OrderTray(context, *context.panes.orders, mainWindow.get());
+        auto* tray = new OrderTray(context, *context.panes.orders, mainWindow_.get());
         tray->AddEntryActions([&context](QMenu& entry, const TrackedOrder& order) {
             AddReceiptEntries(context, entry, order);
         });
-        mainWindow->show();
+        mainWindow_->show();
         context.panes.login->show();
         context.panes.login->raise();
-        splash->deleteLater();
-        QTimer::singleShot(0, [] { TraceStartup("main-window"); });
-    });
-    TraceStartup("T5-splash-built");
-    splash->show();
-    TraceStartup("T6-splash-show");
-    QTimer::singleShot(0, [] { TraceStartup("splash-shown"); });
+    }
 
-    // Whatever ends the program, the windows go before the objects they were built on.
-    bool exited = false;
-    auto exitRoutine = [&] {
-        if (exited) {
-            return;
-        }
-        exited = true;
-        mainWindow.reset();
-    };
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, exitRoutine);
-    const int status = QApplication::exec();
-    exitRoutine();
-    return status;
+private:
+    CurlTransport network_;
+    EventLoopTransport transport_;
+    AccountState account_;
+    QtPrompter prompter_;
+    Clock clock_;
+    ClientContext context_;
+    std::unique_ptr<MainWindow> mainWindow_;
+};
+
+}  // namespace
+
+std::unique_ptr<ClientProgram> MakeDesktopClient() {
+    return std::make_unique<DesktopClient>();
 }
 
 }  // namespace velmora

@@ -1,5 +1,95 @@
-#include "app/StartClient.h"
+// The program's starter. It links only the toolkit, so it starts about as fast as the smallest
+// window program: it shows the splash, loads the client module while the splash is on the screen
+// (the network, charts, printing and spreadsheet libraries come with it) and hands over to the
+// client when the splash's timer fires.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <dlfcn.h>
+
+#include <memory>
+
+#include "app/ClientProgram.h"
+#include "app/StartupTrace.h"
+#include "shell/StartupWindow.h"
+
+namespace {
+
+using velmora::ClientProgram;
+
+// The module's file, found from where the program itself lies (never from the working folder or
+// the environment): beside it in the build tree, in the library folder once installed.
+QString ModulePath() {
+    const QDir programs(QCoreApplication::applicationDirPath());
+    const QString beside = programs.filePath(QStringLiteral(VELMORA_MODULE_NAME));
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    return QDir::cleanPath(
+        programs.filePath(QStringLiteral(VELMORA_MODULE_FROM_PROGRAM "/" VELMORA_MODULE_NAME)));
+}
+
+// Loads the module and makes the client; on failure tells the user why and returns null.
+std::unique_ptr<ClientProgram> LoadClient() {
+    const QByteArray path = QFile::encodeName(ModulePath());
+    QString failure;
+    // Kept loaded until the program ends.
+    if (void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
+        auto make = reinterpret_cast<velmora::ClientProgramFactory>(
+            dlsym(module, velmora::ClientProgramEntry));
+        if (make != nullptr) {
+            return std::unique_ptr<ClientProgram>(make());
+        }
+        failure = QStringLiteral("%1 has no %2")
+                      .arg(QFile::decodeName(path), QLatin1String(velmora::ClientProgramEntry));
+    } else {
+        failure = QString::fromLocal8Bit(dlerror());
+    }
+    QMessageBox::critical(
+        nullptr, QStringLiteral("Velmora"),
+        QStringLiteral("程序文件不全，无法启动，请重新安装。\n\n%1").arg(failure));
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    return velmora::StartClient(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // The program ends when the main window closes, whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<ClientProgram> client;
+    bool failed = false;
+    auto load = [&] {
+        if (!client && !failed) {
+            client = LoadClient();
+            failed = !client;
+            if (failed) {
+                QCoreApplication::exit(1);
+            }
+        }
+    };
+    velmora::StartupWindow* splash = nullptr;
+    splash = new velmora::StartupWindow([&] {
+        velmora::TraceStartup("tick");
+        load();
+        if (client) {
+            client->ShowMainWindow();
+            QTimer::singleShot(0, [] { velmora::TraceStartup("main-window"); });
+        }
+        splash->deleteLater();
+    });
+    splash->setOnFirstPaint(load);
+    splash->show();
+    QTimer::singleShot(0, [] { velmora::TraceStartup("splash-shown"); });
+
+    // Whatever ends the program, the client (and its windows) goes before the application.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&client] { client.reset(); });
+    const int status = QApplication::exec();
+    client.reset();
+    return status;
 }

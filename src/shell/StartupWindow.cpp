@@ -4,14 +4,16 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "ui/Artwork.h"
+#include <utility>
 
 namespace velmora {
 
 StartupWindow::StartupWindow(std::function<void()> onStartupTimer)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       onStartupTimer_(std::move(onStartupTimer)),
-      picture_(RenderArtworkImage(QStringLiteral(":/client/splash.svg"), QSize(350, 403))) {
+      // Drawn from splash.svg when the program was built: the splash shows before anything else
+      // of the client is loaded.
+      picture_(QStringLiteral(":/start/splash.png")) {
     setWindowTitle(QString());
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(350, 403);
@@ -36,6 +38,14 @@ void StartupWindow::OnStartupTimer() {
 void StartupWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
+    if (onFirstPaint_) {
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, std::exchange(onFirstPaint_, nullptr));
+    }
+}
+
+void StartupWindow::setOnFirstPaint(std::function<void()> onFirstPaint) {
+    onFirstPaint_ = std::move(onFirstPaint);
 }
 
 }  // namespace velmora

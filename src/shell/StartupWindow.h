@@ -22,12 +22,17 @@ public:
     void OnStartupTimer();
 
     QTimer& timer() { return timer_; }
+    const QImage& picture() const { return picture_; }
+
+    // Called once, soon after the splash is first drawn: what may wait until the user sees it.
+    void setOnFirstPaint(std::function<void()> onFirstPaint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::function<void()> onStartupTimer_;
+    std::function<void()> onFirstPaint_;
     QTimer timer_;
     QImage picture_;
     bool started_ = false;

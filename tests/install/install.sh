@@ -47,6 +47,9 @@ done
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "not installed: /$file"
 done
+# The client module, in the library folder the starter looks in (lib/ or lib/<arch>/).
+[ -n "$(find "$root/usr/lib" -path '*/velmora/velmora-client.so' -type f)" ] ||
+  fail "the client module velmora-client.so is not installed under /usr/lib"
 for program in velmora velmora-browser velmora-service; do
   [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done

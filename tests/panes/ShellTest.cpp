@@ -19,8 +19,10 @@
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
 #include "records/StatisticsPane.h"
+#include "shell/Pane.h"
 #include "shell/StartupWindow.h"
 #include "tools/ToolsPane.h"
+#include "ui/Artwork.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinNavButton.h"
@@ -94,6 +96,10 @@ TEST_F(ShellTest, TitlesAndPicturesStandAtTheirPlaces) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title != nullptr ? c.title : "picture");
+        // A pane never shown has not built its controls yet.
+        if (auto* pane = qobject_cast<Pane*>(c.pane)) {
+            pane->EnsureBuilt();
+        }
         bool found = false;
         if (c.title != nullptr) {
             for (const SkinLabel* label : c.pane->findChildren<SkinLabel*>()) {
@@ -194,6 +200,16 @@ TEST_F(ShellTest, StartupHandlerRunsOnceEvenIfItsTimerFiresTwice) {
     QMetaObject::invokeMethod(&splash.timer(), "timeout");  // a tick that was already queued
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(splash.timer().isActive());
+}
+
+// The splash's picture is drawn from splash.svg when the program is built: it must be there, at
+// the window's size, with the same pixels as the stored picture drawn now.
+TEST_F(ShellTest, TheSplashShowsThePictureDrawnAtBuildTime) {
+    StartupWindow splash([] {});
+    const QImage shown = splash.picture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(shown.size(), QSize(350, 403));
+    const QImage drawn = RenderArtworkImage(QStringLiteral(":/client/splash.svg"), QSize(350, 403));
+    EXPECT_TRUE(shown == drawn);
 }
 
 }  // namespace
