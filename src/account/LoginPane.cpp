@@ -40,7 +40,9 @@ constexpr std::size_t kLoginFieldCount = 33;
 }  // namespace
 
 LoginPane::LoginPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void LoginPane::BuildControls() {
     host_ = new SkinHost(this);
     title_ = new SkinLabel(this, QRect(216, 104, 304, 32), QStringLiteral("Velmora系统 -- 登录"),
                            Palette::Faded(Palette::Note, 200), Palette::Face(), 18);
@@ -95,10 +97,12 @@ LoginPane::LoginPane(ClientContext& context, QWidget* parent, const QRect& geome
 }
 
 HintEdit* LoginPane::userNameBox() const {
+    EnsureBuilt();
     return userName_->edit();
 }
 
 HintEdit* LoginPane::passwordBox() const {
+    EnsureBuilt();
     return password_->edit();
 }
 
@@ -140,6 +144,7 @@ void LoginPane::RefuseLogin(const QString& text, bool emptyPassword) {
 }
 
 void LoginPane::Login() {
+    EnsureBuilt();
     if (!loginButton_->isEnabled()) {
         return;  // an answer is being read
     }

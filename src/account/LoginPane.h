@@ -30,15 +30,39 @@ public:
     // Puts a user name into the user-name box with the caret at its end (after registration).
     void SetUserName(const QString& name);
 
-    AccountBox* userNameFrame() const { return userName_; }
-    AccountBox* passwordFrame() const { return password_; }
+    AccountBox* userNameFrame() const {
+        EnsureBuilt();
+        return userName_;
+    }
+    AccountBox* passwordFrame() const {
+        EnsureBuilt();
+        return password_;
+    }
     HintEdit* userNameBox() const;
     HintEdit* passwordBox() const;
-    SkinPictureButton* loginButton() const { return loginButton_; }
-    QPushButton* smallButton() const { return smallButton_; }
-    SkinLabel* titleLabel() const { return title_; }
-    SkinLinkLabel* registerLink() const { return registerLink_; }
-    SkinLinkLabel* recoveryLink() const { return recoveryLink_; }
+    SkinPictureButton* loginButton() const {
+        EnsureBuilt();
+        return loginButton_;
+    }
+    QPushButton* smallButton() const {
+        EnsureBuilt();
+        return smallButton_;
+    }
+    SkinLabel* titleLabel() const {
+        EnsureBuilt();
+        return title_;
+    }
+    SkinLinkLabel* registerLink() const {
+        EnsureBuilt();
+        return registerLink_;
+    }
+    SkinLinkLabel* recoveryLink() const {
+        EnsureBuilt();
+        return recoveryLink_;
+    }
+
+protected:
+    void BuildControls() override;
 
 private:
     void OnClick(const SkinControl& control);

@@ -26,7 +26,9 @@ const QString kChangeTitle = QStringLiteral("修改密码");
 
 PasswordChangePane::PasswordChangePane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void PasswordChangePane::BuildControls() {
     host_ = new SkinHost(this);
     const QString current = QStringLiteral("当前密码：");
     const QString changed = QStringLiteral("修改密码：");
@@ -102,6 +104,7 @@ bool PasswordChangePane::CheckPaymentPasswordRules(const QString& text) {
 }
 
 void PasswordChangePane::ChangeLoginPassword() {
+    EnsureBuilt();
     const AccountState& account = context().account;
     if (!account.LoggedIn || !loginButton_->isEnabled()) {
         return;
@@ -144,6 +147,7 @@ void PasswordChangePane::ChangeLoginPassword() {
 }
 
 void PasswordChangePane::ChangePaymentPassword() {
+    EnsureBuilt();
     const AccountState& account = context().account;
     if (!account.LoggedIn || !paymentButton_->isEnabled()) {
         return;

@@ -26,15 +26,45 @@ public:
     bool CheckLoginPasswordRules(const QString& text);
     bool CheckPaymentPasswordRules(const QString& text);
 
-    HintEdit* currentLoginBox() const { return currentLogin_; }
-    HintEdit* newLoginBox() const { return newLogin_; }
-    HintEdit* confirmLoginBox() const { return confirmLogin_; }
-    HintEdit* currentPaymentBox() const { return currentPayment_; }
-    HintEdit* newPaymentBox() const { return newPayment_; }
-    HintEdit* confirmPaymentBox() const { return confirmPayment_; }
-    SkinPictureButton* loginButton() const { return loginButton_; }
-    SkinPictureButton* paymentButton() const { return paymentButton_; }
-    SkinLabel* noteLabel() const { return note_; }
+    HintEdit* currentLoginBox() const {
+        EnsureBuilt();
+        return currentLogin_;
+    }
+    HintEdit* newLoginBox() const {
+        EnsureBuilt();
+        return newLogin_;
+    }
+    HintEdit* confirmLoginBox() const {
+        EnsureBuilt();
+        return confirmLogin_;
+    }
+    HintEdit* currentPaymentBox() const {
+        EnsureBuilt();
+        return currentPayment_;
+    }
+    HintEdit* newPaymentBox() const {
+        EnsureBuilt();
+        return newPayment_;
+    }
+    HintEdit* confirmPaymentBox() const {
+        EnsureBuilt();
+        return confirmPayment_;
+    }
+    SkinPictureButton* loginButton() const {
+        EnsureBuilt();
+        return loginButton_;
+    }
+    SkinPictureButton* paymentButton() const {
+        EnsureBuilt();
+        return paymentButton_;
+    }
+    SkinLabel* noteLabel() const {
+        EnsureBuilt();
+        return note_;
+    }
+
+protected:
+    void BuildControls() override;
 
 private:
     void OnClick(const SkinControl& control);

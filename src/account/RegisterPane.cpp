@@ -35,7 +35,9 @@ QString Icon(const char* name) {
 }  // namespace
 
 RegisterPane::RegisterPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void RegisterPane::BuildControls() {
     host_ = new SkinHost(this);
     userName_ =
         new AccountBox(this, QRect(200, 54, 303, 32), QStringLiteral("用户名"), Icon("icon_user"));
@@ -117,6 +119,7 @@ void RegisterPane::ShowLoginPane() {
 }
 
 void RegisterPane::RequestSmsCode() {
+    EnsureBuilt();
     if (!codeButton_->isEnabled()) {
         return;
     }
@@ -161,6 +164,7 @@ void RegisterPane::RequestSmsCode() {
 }
 
 void RegisterPane::CountdownTick() {
+    EnsureBuilt();
     bool number = false;
     const int left = codeButton_->text().toInt(&number);
     if (number && left > 0) {
@@ -173,6 +177,7 @@ void RegisterPane::CountdownTick() {
 }
 
 bool RegisterPane::CheckNewUserName() {
+    EnsureBuilt();
     HintEdit* box = userName_->edit();
     if (!box->showsHint()) {
         const QString lowered = box->text().toLower();
@@ -196,6 +201,7 @@ bool RegisterPane::CheckNewUserName() {
 }
 
 bool RegisterPane::CheckNewPassword() {
+    EnsureBuilt();
     HintEdit* box = password_->edit();
     if (box->isEmptyOrHint()) {
         box->setFocus(Qt::OtherFocusReason);
@@ -211,6 +217,7 @@ bool RegisterPane::CheckNewPassword() {
 }
 
 bool RegisterPane::CheckNewPaymentPassword() {
+    EnsureBuilt();
     HintEdit* box = paymentPassword_->edit();
     if (box->isEmptyOrHint()) {
         box->setFocus(Qt::OtherFocusReason);
@@ -226,6 +233,7 @@ bool RegisterPane::CheckNewPaymentPassword() {
 }
 
 void RegisterPane::Register() {
+    EnsureBuilt();
     if (!registerButton_->isEnabled()) {
         return;
     }

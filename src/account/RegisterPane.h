@@ -38,19 +38,61 @@ public:
     // One second of the code button's countdown.
     void CountdownTick();
 
-    AccountBox* userNameFrame() const { return userName_; }
-    AccountBox* passwordFrame() const { return password_; }
-    AccountBox* paymentPasswordFrame() const { return paymentPassword_; }
-    AccountBox* realNameFrame() const { return realName_; }
-    AccountBox* mobileFrame() const { return mobile_; }
-    AccountBox* smsCodeFrame() const { return smsCode_; }
-    SkinPictureButton* codeButton() const { return codeButton_; }
-    SkinPictureButton* registerButton() const { return registerButton_; }
-    SkinLabel* agreementText() const { return agreementText_; }
-    SkinLinkLabel* agreementLink() const { return agreementLink_; }
-    SkinLinkLabel* loginLink() const { return loginLink_; }
-    SkinLinkLabel* recoveryLink() const { return recoveryLink_; }
-    QTimer* countdown() const { return countdown_; }
+    AccountBox* userNameFrame() const {
+        EnsureBuilt();
+        return userName_;
+    }
+    AccountBox* passwordFrame() const {
+        EnsureBuilt();
+        return password_;
+    }
+    AccountBox* paymentPasswordFrame() const {
+        EnsureBuilt();
+        return paymentPassword_;
+    }
+    AccountBox* realNameFrame() const {
+        EnsureBuilt();
+        return realName_;
+    }
+    AccountBox* mobileFrame() const {
+        EnsureBuilt();
+        return mobile_;
+    }
+    AccountBox* smsCodeFrame() const {
+        EnsureBuilt();
+        return smsCode_;
+    }
+    SkinPictureButton* codeButton() const {
+        EnsureBuilt();
+        return codeButton_;
+    }
+    SkinPictureButton* registerButton() const {
+        EnsureBuilt();
+        return registerButton_;
+    }
+    SkinLabel* agreementText() const {
+        EnsureBuilt();
+        return agreementText_;
+    }
+    SkinLinkLabel* agreementLink() const {
+        EnsureBuilt();
+        return agreementLink_;
+    }
+    SkinLinkLabel* loginLink() const {
+        EnsureBuilt();
+        return loginLink_;
+    }
+    SkinLinkLabel* recoveryLink() const {
+        EnsureBuilt();
+        return recoveryLink_;
+    }
+    QTimer* countdown() const {
+        EnsureBuilt();
+        return countdown_;
+    }
+
+protected:
+    void BuildControls() override;
 
 private:
     void OnClick(const SkinControl& control);

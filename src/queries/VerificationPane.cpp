@@ -39,7 +39,10 @@ const SideEntry kSideEntries[VerificationPane::PageCount] = {
 }  // namespace
 
 VerificationPane::VerificationPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void VerificationPane::BuildControls() {
+    ClientContext& context = this->context();
     host_ = new SkinHost(this, QStringLiteral(":/client/queries/background.svg"), QSize(902, 502));
     auto* side =
         new SkinPanel(this, QRect(1, 1, 156, 477), Palette::SideBand, Palette::SideBand, 100);
@@ -73,14 +76,16 @@ VerificationPane::VerificationPane(ClientContext& context, QWidget* parent, cons
     InstallSideTabKeys(
         this, PageCount, [this] { return selected_; }, [this](int n) { SelectQueryPage(n); });
     SelectQueryPage(1);
-    SetSessionState(true);
+    WriteSessionState(true);
 }
 
 SkinNavButton* VerificationPane::sideButton(int n) const {
+    EnsureBuilt();
     return n >= 1 && n <= PageCount ? sideButtons_[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
 VerificationPage* VerificationPane::page(int n) const {
+    EnsureBuilt();
     return n >= 1 && n <= PageCount ? static_cast<VerificationPage*>(pages_->widget(n - 1))
                                     : nullptr;
 }
@@ -95,6 +100,7 @@ void VerificationPane::OnClick(const SkinControl& control) {
 }
 
 void VerificationPane::SelectQueryPage(int n) {
+    EnsureBuilt();
     if (n < 1 || n > PageCount) {
         return;
     }
@@ -112,6 +118,7 @@ void VerificationPane::showEvent(QShowEvent* event) {
 }
 
 void VerificationPane::FillOrder(PendingOrder& order) const {
+    EnsureBuilt();
     for (int n = 1; n <= PageCount; ++n) {
         if (page(n)->kind() == order.kind) {
             page(n)->FillOrder(order);
@@ -130,6 +137,7 @@ PaymentClient::PaymentRequest VerificationPane::PaymentRequestFor(
 PaymentClient::PaymentEnd VerificationPane::PaymentAnswered(const PendingOrder& order,
                                                             const ServerResponse& answer,
                                                             const QDateTime&) {
+    EnsureBuilt();
     ClientContext& context = this->context();
     AccountState& account = context.account;
     const auto warn = [&context](const QString& text) {

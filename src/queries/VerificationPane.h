@@ -44,17 +44,32 @@ public:
                                const QDateTime& sentAt) override;
     PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt) override;
 
-    void WriteSessionState(bool loggedOut) override;
-
     SkinNavButton* sideButton(int n) const;
     VerificationPage* page(int n) const;
-    IdCardQueryPage* idCardPage() const { return idCard_; }
-    ThreeElementQueryPage* bankCardPage() const { return bankCard_; }
-    ThreeElementQueryPage* mobilePage() const { return mobile_; }
-    EnterpriseQueryPage* enterprisePage() const { return enterprise_; }
-    QStackedWidget* pageControl() const { return pages_; }
+    IdCardQueryPage* idCardPage() const {
+        EnsureBuilt();
+        return idCard_;
+    }
+    ThreeElementQueryPage* bankCardPage() const {
+        EnsureBuilt();
+        return bankCard_;
+    }
+    ThreeElementQueryPage* mobilePage() const {
+        EnsureBuilt();
+        return mobile_;
+    }
+    EnterpriseQueryPage* enterprisePage() const {
+        EnsureBuilt();
+        return enterprise_;
+    }
+    QStackedWidget* pageControl() const {
+        EnsureBuilt();
+        return pages_;
+    }
 
 protected:
+    void BuildControls() override;
+    void WriteSessionState(bool loggedOut) override;
     void showEvent(QShowEvent* event) override;
 
 private:

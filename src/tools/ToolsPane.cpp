@@ -82,7 +82,10 @@ private:
 }  // namespace
 
 ToolsPane::ToolsPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry), browser_(std::make_unique<ProcessToolBrowser>()) {
+    : Pane(context, parent, geometry, /*buildLater=*/true),
+      browser_(std::make_unique<ProcessToolBrowser>()) {}
+
+void ToolsPane::BuildControls() {
     list_ = new QListWidget(this);
     list_->setGeometry(-5, 10, 909, 454);
     list_->setViewMode(QListView::IconMode);
@@ -120,6 +123,7 @@ void ToolsPane::SetToolBrowser(std::unique_ptr<ToolBrowser> browser) {
 }
 
 void ToolsPane::OpenTool() {
+    EnsureBuilt();
     const QList<QListWidgetItem*> chosen = list_->selectedItems();
     if (chosen.isEmpty()) {
         return;

@@ -23,7 +23,13 @@ public:
     // Replaces the browser the pages open in (tests use one that records them).
     void SetToolBrowser(std::unique_ptr<ToolBrowser> browser);
 
-    QListWidget* toolList() const { return list_; }
+    QListWidget* toolList() const {
+        EnsureBuilt();
+        return list_;
+    }
+
+protected:
+    void BuildControls() override;
 
 private:
     QListWidget* list_ = nullptr;

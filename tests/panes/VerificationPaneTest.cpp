@@ -118,6 +118,22 @@ TEST_F(VerificationPaneTest, ButtonsFollowTheSession) {
     EXPECT_TRUE(pane().enterprisePage()->queryButton()->isEnabled());
 }
 
+// The pages are made when the pane is first shown: after a login, they come with the logged-in
+// look the shell wrote before, not the logged-out look they are made with.
+TEST_F(VerificationPaneTest, PagesFirstShownAfterTheLoginFollowTheSession) {
+    ASSERT_FALSE(pane().IsBuilt());
+    LogIn();
+    ASSERT_TRUE(pane().isVisible());
+    EXPECT_TRUE(idCard().freeButton()->isEnabled());
+    EXPECT_FALSE(idCard().paidButton()->isEnabled());
+    for (ThreeElementQueryPage* page : {pane().bankCardPage(), pane().mobilePage()}) {
+        EXPECT_TRUE(page->queryButton()->isEnabled());
+    }
+    EXPECT_TRUE(pane().enterprisePage()->queryButton()->isEnabled());
+    EXPECT_EQ(pane().selectedPage(), 1);
+    EXPECT_EQ(pane().pageControl()->currentWidget(), pane().idCardPage());
+}
+
 TEST_F(VerificationPaneTest, TheFreeLookupFillsTheBasicsAndOpensThePaidCheck) {
     LogIn();
     LookUp();
