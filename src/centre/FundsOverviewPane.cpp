@@ -50,9 +50,10 @@ QString SignInAmountCaption(const QString& amount) {
 }  // namespace
 
 FundsOverviewPane::FundsOverviewPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
-    host_ = new SkinHost(this, QStringLiteral(":/client/funds/overview_background.svg"),
-                         geometry.size());
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void FundsOverviewPane::BuildControls() {
+    host_ = new SkinHost(this, QStringLiteral(":/client/funds/overview_background.svg"), size());
 
     auto* grid = new SkinImage(
         this, QRect(7, 187, 692, 276),
@@ -187,6 +188,7 @@ void FundsOverviewPane::WriteAccountState() {
 }
 
 void FundsOverviewPane::ApplySignInLine() {
+    EnsureBuilt();
     AccountState& account = context().account;
     const SignInLine line = ChooseSignInLine(account.SignInEnabled, account.SignedInToday,
                                              account.AutoSignIn, account.SignInAmount);

@@ -27,30 +27,81 @@ public:
 
     FundsOverviewPane(ClientContext& context, QWidget* parent, const QRect& geometry);
 
-    // Level, sign-in line, balances and the arrival time.
-    void WriteAccountState() override;
     // The sign-in line alone: its text and width, the amount after it, and whether the personal
     // centre's "签 到" button is available. An amount not worth claiming becomes "0" in the record.
     void ApplySignInLine();
 
     // The badge shown (1 to 4), 0 before any level was shown.
-    int shownBadge() const { return shownBadge_; }
+    int shownBadge() const {
+        EnsureBuilt();
+        return shownBadge_;
+    }
 
-    SkinLabel* levelLine() const { return levelLine_; }
-    QLabel* badge() const { return badge_; }
-    QLabel* levelBar() const { return levelBar_; }
-    QLabel* barMarker() const { return barMarker_; }
-    SkinLabel* signInStatus() const { return signInStatus_; }
-    SkinLabel* claimableAmount() const { return claimable_; }
-    SkinLinkLabel* upgradeLink() const { return upgradeLink_; }
-    SkinLinkLabel* autoSignInLink() const { return autoSignInLink_; }
-    QLabel* fundsLabel() const { return funds_; }
-    QLabel* availableCreditLabel() const { return availableCredit_; }
-    QLabel* frozenCreditLabel() const { return frozenCredit_; }
-    QLabel* withdrawingFundsLabel() const { return withdrawingFunds_; }
-    QLabel* transferringCreditLabel() const { return transferringCredit_; }
-    QLabel* arrivalTimeLabel() const { return arrivalTime_; }
-    SkinPictureButton* fundButton(FundButton which) const { return buttons_[which]; }
+    SkinLabel* levelLine() const {
+        EnsureBuilt();
+        return levelLine_;
+    }
+    QLabel* badge() const {
+        EnsureBuilt();
+        return badge_;
+    }
+    QLabel* levelBar() const {
+        EnsureBuilt();
+        return levelBar_;
+    }
+    QLabel* barMarker() const {
+        EnsureBuilt();
+        return barMarker_;
+    }
+    SkinLabel* signInStatus() const {
+        EnsureBuilt();
+        return signInStatus_;
+    }
+    SkinLabel* claimableAmount() const {
+        EnsureBuilt();
+        return claimable_;
+    }
+    SkinLinkLabel* upgradeLink() const {
+        EnsureBuilt();
+        return upgradeLink_;
+    }
+    SkinLinkLabel* autoSignInLink() const {
+        EnsureBuilt();
+        return autoSignInLink_;
+    }
+    QLabel* fundsLabel() const {
+        EnsureBuilt();
+        return funds_;
+    }
+    QLabel* availableCreditLabel() const {
+        EnsureBuilt();
+        return availableCredit_;
+    }
+    QLabel* frozenCreditLabel() const {
+        EnsureBuilt();
+        return frozenCredit_;
+    }
+    QLabel* withdrawingFundsLabel() const {
+        EnsureBuilt();
+        return withdrawingFunds_;
+    }
+    QLabel* transferringCreditLabel() const {
+        EnsureBuilt();
+        return transferringCredit_;
+    }
+    QLabel* arrivalTimeLabel() const {
+        EnsureBuilt();
+        return arrivalTime_;
+    }
+    SkinPictureButton* fundButton(FundButton which) const {
+        EnsureBuilt();
+        return buttons_[which];
+    }
+
+protected:
+    void BuildControls() override;
+    // Level, sign-in line, balances and the arrival time.
+    void WriteAccountState() override;
 
 private:
     void OnClick(const SkinControl& control);

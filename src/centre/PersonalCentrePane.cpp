@@ -91,13 +91,27 @@ void PaintAvatarMenu(QPainter& p, int width, int height) {
 
 PersonalCentrePane::PersonalCentrePane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Palette::Surface);
     setPalette(palette);
+}
+
+void PersonalCentrePane::BuildControls() {
+    // The sub-panes, made before the sidebar, stay over it: its rules reach a few pixels under
+    // them.
+    const QList<QWidget*> subPanes = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     BuildSidebar();
     BuildAvatarMenu();
+    for (QWidget* subPane : subPanes) {
+        subPane->raise();
+    }
+    // The "签 到" button follows the record only through the funds overview's sign-in line: the
+    // overview, always shown with the centre, is built with it.
+    if (FundsOverviewPane* overview = context().panes.fundsOverview) {
+        overview->EnsureBuilt();
+    }
 }
 
 void PersonalCentrePane::BuildSidebar() {
@@ -227,6 +241,7 @@ void PersonalCentrePane::PopUpAvatarMenu() {
 }
 
 void PersonalCentrePane::ShowAvatar(const QByteArray& picture) {
+    EnsureBuilt();
     shownAvatar_ = picture;
     if (!avatar_->setImage(picture, Palette::SidePanel)) {
         avatar_->setImage(DefaultAvatarPng(), Palette::SidePanel);
@@ -234,6 +249,7 @@ void PersonalCentrePane::ShowAvatar(const QByteArray& picture) {
 }
 
 void PersonalCentrePane::SetAvatarMenuEntryState(int entry, int state) {
+    EnsureBuilt();
     menu_->setEntryState(entry, state);
 }
 
@@ -259,6 +275,7 @@ void PersonalCentrePane::RefreshAccount() {
     if (!account.LoggedIn) {
         return;
     }
+    EnsureBuilt();
     ScriptOperation op(context(), refresh_);
     const std::optional<ServerResponse> answer =
         op.call(QStringLiteral("shuaxin.php"), {account.UserName, account.LoginPassword});
@@ -288,6 +305,7 @@ void PersonalCentrePane::DailySignIn() {
     if (!account.LoggedIn) {
         return;
     }
+    EnsureBuilt();
     if (account.LevelName == Level::Personal || account.SignedInToday || account.AutoSignIn) {
         signIn_->setDisabled(true);
         return;
@@ -324,6 +342,7 @@ void PersonalCentrePane::LogOut() {
     if (!account.LoggedIn) {
         return;
     }
+    EnsureBuilt();
     const int choice = context().prompter.SkinMessage(
         QStringLiteral("确定注销当前登录账户吗？"), MessageButtons::CancelOk,
         QStringLiteral("注销登录"), MessageIcon::Question);
@@ -349,6 +368,7 @@ void PersonalCentrePane::ChangeAvatar() {
     if (!account.LoggedIn) {
         return;
     }
+    EnsureBuilt();
     // Qt places its own dialog where it is told: the centre of the screen.
     QRect placement;
     if (const QScreen* screen =
@@ -450,6 +470,7 @@ void PersonalCentrePane::ShowCentreSubPane(SubPane which) {
     if (!account.LoggedIn) {
         return;
     }
+    EnsureBuilt();
     if (which == SubPane::Upgrade) {
         if (account.LevelName == Level::EnterpriseFlagship) {
             level_->setDisabled(true);
@@ -478,6 +499,7 @@ void PersonalCentrePane::ShowCentreSubPane(SubPane which) {
 }
 
 void PersonalCentrePane::ReturnToLogin() {
+    EnsureBuilt();
     EndSession(context(), SessionEnd::NewLevel);
     avatar_->setDisabled(false);
 }

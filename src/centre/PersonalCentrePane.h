@@ -52,18 +52,47 @@ public:
     // or the upgrade pane by level, and at the highest level only says so.
     void ShowCentreSubPane(SubPane which);
 
+    SkinImage* avatar() const {
+        EnsureBuilt();
+        return avatar_;
+    }
+    SkinMenu* avatarMenu() const {
+        EnsureBuilt();
+        return menu_;
+    }
+    QLabel* userNameLabel() const {
+        EnsureBuilt();
+        return userName_;
+    }
+    SkinPictureButton* signInButton() const {
+        EnsureBuilt();
+        return signIn_;
+    }
+    SkinPictureButton* refreshButton() const {
+        EnsureBuilt();
+        return refresh_;
+    }
+    SkinPictureButton* taskButton() const {
+        EnsureBuilt();
+        return task_;
+    }
+    SkinPictureButton* passwordButton() const {
+        EnsureBuilt();
+        return password_;
+    }
+    SkinPictureButton* levelButton() const {
+        EnsureBuilt();
+        return level_;
+    }
+    SkinPictureButton* privilegeButton() const {
+        EnsureBuilt();
+        return privilege_;
+    }
+
+protected:
+    void BuildControls() override;
     // The user name; once logged in, the avatar and the customer-service entry by level.
     void WriteAccountState() override;
-
-    SkinImage* avatar() const { return avatar_; }
-    SkinMenu* avatarMenu() const { return menu_; }
-    QLabel* userNameLabel() const { return userName_; }
-    SkinPictureButton* signInButton() const { return signIn_; }
-    SkinPictureButton* refreshButton() const { return refresh_; }
-    SkinPictureButton* taskButton() const { return task_; }
-    SkinPictureButton* passwordButton() const { return password_; }
-    SkinPictureButton* levelButton() const { return level_; }
-    SkinPictureButton* privilegeButton() const { return privilege_; }
 
 private:
     void BuildSidebar();

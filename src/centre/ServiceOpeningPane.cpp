@@ -34,7 +34,9 @@ QString ServiceOpeningPane::OpenCaption(double price) {
 
 ServiceOpeningPane::ServiceOpeningPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void ServiceOpeningPane::BuildControls() {
     auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(0, 0, 705, 477), Palette::Surface, Palette::Rule);
     LevelPaneParts::AddCaption(this, 33, QStringLiteral("开通服务："));
@@ -97,6 +99,7 @@ void ServiceOpeningPane::OnClick(const SkinControl& control) {
 }
 
 ServiceOpeningPane::Voucher ServiceOpeningPane::voucher() const {
+    EnsureBuilt();
     if (!voucherBox_->isChecked()) {
         return Voucher::None;
     }
@@ -104,6 +107,7 @@ ServiceOpeningPane::Voucher ServiceOpeningPane::voucher() const {
 }
 
 void ServiceOpeningPane::ToggleVoucher() {
+    EnsureBuilt();
     const bool ticked = voucherBox_->isChecked();
     voucherFrame_->setVisible(ticked);
     use_->setVisible(ticked);
@@ -116,6 +120,7 @@ void ServiceOpeningPane::ToggleVoucher() {
 }
 
 void ServiceOpeningPane::VerifyVoucher() {
+    EnsureBuilt();
     Prompter& prompter = context().prompter;
     const AccountState& account = context().account;
     if (!use_->isEnabled()) {
@@ -150,6 +155,7 @@ void ServiceOpeningPane::VerifyVoucher() {
 }
 
 void ServiceOpeningPane::OpenService() {
+    EnsureBuilt();
     AccountState& account = context().account;
     Prompter& prompter = context().prompter;
     if (!open_->isEnabled()) {

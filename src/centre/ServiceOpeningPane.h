@@ -29,19 +29,45 @@ public:
 
     Voucher voucher() const;
 
-    void WriteAccountState() override;
-
-    HintEdit* accountBox() const { return account_; }
-    SkinLabel* feeLabel() const { return fee_; }
-    SkinLabel* balanceLabel() const { return balance_; }
-    SkinCheckBox* voucherBox() const { return voucherBox_; }
-    HintEdit* voucherCode() const { return code_; }
-    SkinPictureButton* useButton() const { return use_; }
-    SkinCheckBox* agreementBox() const { return agreement_; }
-    SkinPictureButton* openButton() const { return open_; }
+    HintEdit* accountBox() const {
+        EnsureBuilt();
+        return account_;
+    }
+    SkinLabel* feeLabel() const {
+        EnsureBuilt();
+        return fee_;
+    }
+    SkinLabel* balanceLabel() const {
+        EnsureBuilt();
+        return balance_;
+    }
+    SkinCheckBox* voucherBox() const {
+        EnsureBuilt();
+        return voucherBox_;
+    }
+    HintEdit* voucherCode() const {
+        EnsureBuilt();
+        return code_;
+    }
+    SkinPictureButton* useButton() const {
+        EnsureBuilt();
+        return use_;
+    }
+    SkinCheckBox* agreementBox() const {
+        EnsureBuilt();
+        return agreement_;
+    }
+    SkinPictureButton* openButton() const {
+        EnsureBuilt();
+        return open_;
+    }
 
     // The open button's caption for a price: "990元   开通".
     static QString OpenCaption(double price);
+
+protected:
+    void BuildControls() override;
+    void WriteAccountState() override;
 
 private:
     void OnClick(const SkinControl& control);

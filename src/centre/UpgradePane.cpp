@@ -29,7 +29,9 @@ const char* const kTargetPictures[3] = {":/client/funds/target_standard.svg",
 }  // namespace
 
 UpgradePane::UpgradePane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void UpgradePane::BuildControls() {
     auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(0, 0, 705, 477), Palette::Surface, Palette::Rule);
     LevelPaneParts::AddCaption(this, 33, QStringLiteral("当前级别："));
@@ -61,6 +63,7 @@ UpgradePane::UpgradePane(ClientContext& context, QWidget* parent, const QRect& g
 }
 
 SkinRadioButton* UpgradePane::targetButton(int n) const {
+    EnsureBuilt();
     return n >= 1 && n <= 3 ? targets_[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
@@ -86,6 +89,7 @@ void UpgradePane::OnClick(const SkinControl& control) {
 }
 
 void UpgradePane::SelectUpgradeTarget(int n) {
+    EnsureBuilt();
     if (n < 1 || n > 3) {
         return;
     }
@@ -105,6 +109,7 @@ void UpgradePane::SelectUpgradeTarget(int n) {
 }
 
 void UpgradePane::UpgradeService() {
+    EnsureBuilt();
     AccountState& account = context().account;
     Prompter& prompter = context().prompter;
     if (!account.LoggedIn || !upgrade_->isEnabled() || account.UpgradeTargetLevel.isEmpty()) {

@@ -28,15 +28,35 @@ public:
     void SelectUpgradeTarget(int n);
     void UpgradeService();
 
-    void WriteAccountState() override;
-
-    SkinLabel* levelLabel() const { return level_; }
+    SkinLabel* levelLabel() const {
+        EnsureBuilt();
+        return level_;
+    }
     SkinRadioButton* targetButton(int n) const;
-    SkinLabel* priceLabel() const { return price_; }
-    SkinLabel* balanceLabel() const { return balance_; }
-    SkinCheckBox* agreementBox() const { return agreement_; }
-    SkinPictureButton* upgradeButton() const { return upgrade_; }
-    int selectedTarget() const { return selected_; }
+    SkinLabel* priceLabel() const {
+        EnsureBuilt();
+        return price_;
+    }
+    SkinLabel* balanceLabel() const {
+        EnsureBuilt();
+        return balance_;
+    }
+    SkinCheckBox* agreementBox() const {
+        EnsureBuilt();
+        return agreement_;
+    }
+    SkinPictureButton* upgradeButton() const {
+        EnsureBuilt();
+        return upgrade_;
+    }
+    int selectedTarget() const {
+        EnsureBuilt();
+        return selected_;
+    }
+
+protected:
+    void BuildControls() override;
+    void WriteAccountState() override;
 
 private:
     void OnClick(const SkinControl& control);

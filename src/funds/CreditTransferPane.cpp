@@ -28,7 +28,9 @@ const QString kZero = QStringLiteral("0.00");
 
 CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void CreditTransferPane::BuildControls() {
     auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(5, 5, 693, 467), Palette::Surface, Palette::Rule);
     new SkinLabel(this, QRect(39, 11, 200, 30), QStringLiteral("账户资金余额转入为信用点"),
@@ -81,7 +83,7 @@ CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
     // Enter in an amount box presses its own button.
     connect(in_, &QLineEdit::returnPressed, inButton_, &SkinControl::activate);
     connect(out_, &QLineEdit::returnPressed, outButton_, &SkinControl::activate);
-    SetSessionState(true);
+    WriteSessionState(true);
 }
 
 HintEdit* CreditTransferPane::AddAmountBox(const QPoint& frame) {
@@ -110,12 +112,14 @@ void CreditTransferPane::OnClick(const SkinControl& control) {
 }
 
 void CreditTransferPane::TransferToCredit() {
+    EnsureBuilt();
     Transfer({in_, inButton_, 50, "单次转入资金需在50元以上", true,
               "转入的资金不能大于账户可用资金", "确认将余额账户可用资金%1元,转入至信用点账户吗？",
               "zhuanru.php", "转入成功", "已成功转入至信用点账户"});
 }
 
 void CreditTransferPane::TransferToFunds() {
+    EnsureBuilt();
     Transfer({out_, outButton_, 0, nullptr, false, "转出的信用点不能大于账户可用信用点",
               "确认将信用点账户中可用信用点%1元,转出至账户余额吗？", "zhuanchu.php", "转出成功",
               "已成功将相应信用点转出至账户余额"});

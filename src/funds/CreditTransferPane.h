@@ -19,17 +19,37 @@ public:
     void TransferToCredit();
     void TransferToFunds();
 
+    SkinLabel* fundsLabel() const {
+        EnsureBuilt();
+        return funds_;
+    }
+    SkinLabel* creditLabel() const {
+        EnsureBuilt();
+        return credit_;
+    }
+    HintEdit* inBox() const {
+        EnsureBuilt();
+        return in_;
+    }
+    HintEdit* outBox() const {
+        EnsureBuilt();
+        return out_;
+    }
+    SkinPictureButton* inButton() const {
+        EnsureBuilt();
+        return inButton_;
+    }
+    SkinPictureButton* outButton() const {
+        EnsureBuilt();
+        return outButton_;
+    }
+
+protected:
+    void BuildControls() override;
     // The funds and the available credit, each with two decimals and thousands separators.
     void WriteAccountState() override;
     // Logged out: both amounts "0.00", both boxes emptied, both buttons disabled.
     void WriteSessionState(bool loggedOut) override;
-
-    SkinLabel* fundsLabel() const { return funds_; }
-    SkinLabel* creditLabel() const { return credit_; }
-    HintEdit* inBox() const { return in_; }
-    HintEdit* outBox() const { return out_; }
-    SkinPictureButton* inButton() const { return inButton_; }
-    SkinPictureButton* outButton() const { return outButton_; }
 
 private:
     // One direction of a transfer, as both buttons do it.

@@ -82,7 +82,11 @@ bool IsPaymentLink(std::string_view text) {
 
 FundManagementPane::FundManagementPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void FundManagementPane::BuildControls() {
+    // The credit transfer and the withdrawal, made before these controls, stay over them.
+    const QList<QWidget*> subPanes = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(1, 0, 180, 477), Palette::SidePanel, Palette::Rule);
     PictureButtonStyle tabStyle =
@@ -146,15 +150,20 @@ FundManagementPane::FundManagementPane(ClientContext& context, QWidget* parent,
     connect(amount_, &QLineEdit::returnPressed, pay_, &SkinControl::activate);
     InstallSideTabKeys(
         this, 3, [this] { return selectedTab_; }, [this](int tab) { SelectFundTab(tab); });
-    ChooseChannel(QStringLiteral("kuaijie"));
-    SelectFundTab(1);
+    ChooseChannel(channel_);
+    ShowTabLooks();
+    for (QWidget* subPane : subPanes) {
+        subPane->raise();
+    }
 }
 
 SkinPictureButton* FundManagementPane::tabButton(int tab) const {
+    EnsureBuilt();
     return tab >= 1 && tab <= 3 ? tabs_[static_cast<std::size_t>(tab - 1)] : nullptr;
 }
 
 SkinRadioButton* FundManagementPane::channelButton(int n) const {
+    EnsureBuilt();
     return n >= 1 && n <= ChannelCount ? channels_[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
@@ -183,15 +192,9 @@ void FundManagementPane::SelectFundTab(int tab) {
     if (tab < 1 || tab > 3) {
         return;
     }
+    EnsureBuilt();
     selectedTab_ = tab;
-    // The state images are read from the program's folder each time, as the buttons show them.
-    const QImage down = StateImage("btn_down.png");
-    const QImage normal = StateImage("btn_highlight1.png");
-    for (int i = 1; i <= 3; ++i) {
-        const bool chosen = i == tab;
-        tabButton(i)->setStateImages(chosen ? down : normal, chosen ? down : normal, down,
-                                     ImageMode::NineSlice, ButtonImageBorders);
-    }
+    ShowTabLooks();
     if (CreditTransferPane* transfer = context().panes.creditTransfer) {
         transfer->setVisible(tab == 2);
         transfer->raise();
@@ -202,7 +205,19 @@ void FundManagementPane::SelectFundTab(int tab) {
     }
 }
 
+void FundManagementPane::ShowTabLooks() {
+    // The state images are read from the program's folder each time, as the buttons show them.
+    const QImage down = StateImage("btn_down.png");
+    const QImage normal = StateImage("btn_highlight1.png");
+    for (int i = 1; i <= 3; ++i) {
+        const bool chosen = i == selectedTab_;
+        tabButton(i)->setStateImages(chosen ? down : normal, chosen ? down : normal, down,
+                                     ImageMode::NineSlice, ButtonImageBorders);
+    }
+}
+
 void FundManagementPane::ChooseChannel(const QString& code) {
+    EnsureBuilt();
     for (int n = 0; n < ChannelCount; ++n) {
         SkinRadioButton* button = channels_[static_cast<std::size_t>(n)];
         const bool chosen = code == QString::fromLatin1(kChannels[n].code);
@@ -217,6 +232,7 @@ void FundManagementPane::ChooseChannel(const QString& code) {
 }
 
 void FundManagementPane::RequestTopUp() {
+    EnsureBuilt();
     AccountState& account = context().account;
     Prompter& prompter = context().prompter;
     if (!account.LoggedIn || !pay_->isEnabled()) {

@@ -35,20 +35,39 @@ public:
     // The pay button's action.
     void RequestTopUp();
 
+    SkinPictureButton* tabButton(int tab) const;
+    SkinRadioButton* channelButton(int n) const;
+    HintEdit* amountBox() const {
+        EnsureBuilt();
+        return amount_;
+    }
+    SkinCheckBox* noticeBox() const {
+        EnsureBuilt();
+        return notice_;
+    }
+    SkinPictureButton* payButton() const {
+        EnsureBuilt();
+        return pay_;
+    }
+    SkinLabel* balanceLabel() const {
+        EnsureBuilt();
+        return balance_;
+    }
+    QWidget* focusHolder() const {
+        EnsureBuilt();
+        return focusHolder_;
+    }
+
+protected:
+    void BuildControls() override;
     // The live balance at the top of the pane.
     void WriteAccountState() override;
     void WriteSessionState(bool loggedOut) override;
 
-    SkinPictureButton* tabButton(int tab) const;
-    SkinRadioButton* channelButton(int n) const;
-    HintEdit* amountBox() const { return amount_; }
-    SkinCheckBox* noticeBox() const { return notice_; }
-    SkinPictureButton* payButton() const { return pay_; }
-    SkinLabel* balanceLabel() const { return balance_; }
-    QWidget* focusHolder() const { return focusHolder_; }
-
 private:
     void OnClick(const SkinControl& control);
+    // The tab buttons' looks for the selected tab.
+    void ShowTabLooks();
 
     std::array<SkinPictureButton*, 3> tabs_{};
     std::array<SkinRadioButton*, ChannelCount> channels_{};

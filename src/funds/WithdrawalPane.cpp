@@ -46,7 +46,9 @@ HintEdit* RedBox(QWidget* pane, const QRect& place, bool masked, const QColor& f
 }  // namespace
 
 WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void WithdrawalPane::BuildControls() {
     auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(5, 5, 693, 467), Palette::Surface, Palette::Rule);
     new SkinLabel(this, QRect(30, 30, 300, 20), QStringLiteral("提现的银行卡"), Palette::Caption);
@@ -102,7 +104,7 @@ WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QR
     connect(amount_, &QLineEdit::returnPressed, withdraw_, &SkinControl::activate);
     connect(password_, &QLineEdit::returnPressed, withdraw_, &SkinControl::activate);
     host->onClick([this](SkinControl& control) { OnClick(control); });
-    SetSessionState(true);
+    WriteSessionState(true);
 }
 
 bool WithdrawalPane::eventFilter(QObject* watched, QEvent* event) {
@@ -129,6 +131,7 @@ void WithdrawalPane::OpenBankCardDialog() {
 }
 
 void WithdrawalPane::NormaliseAmountBox() {
+    EnsureBuilt();
     if (amount_->isEmptyOrHint()) {
         return;
     }
@@ -138,6 +141,7 @@ void WithdrawalPane::NormaliseAmountBox() {
 }
 
 void WithdrawalPane::RequestWithdrawal() {
+    EnsureBuilt();
     AccountState& account = context().account;
     Prompter& prompter = context().prompter;
     if (!account.LoggedIn || !withdraw_->isEnabled()) {

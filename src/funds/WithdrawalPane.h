@@ -23,19 +23,43 @@ public:
     // The amount box as the pane keeps it: never negative, at most two decimals.
     void NormaliseAmountBox();
 
-    void WriteAccountState() override;
-    void WriteSessionState(bool loggedOut) override;
-
-    SkinPictureButton* cardButton() const { return cardButton_; }
-    SkinPictureButton* withdrawButton() const { return withdraw_; }
-    SkinLabel* holderLabel() const { return holder_; }
-    SkinLabel* cardLabel() const { return card_; }
-    SkinLabel* cardInfoLabel() const { return cardInfo_; }
-    HintEdit* availableBox() const { return available_; }
-    HintEdit* amountBox() const { return amount_; }
-    HintEdit* passwordBox() const { return password_; }
+    SkinPictureButton* cardButton() const {
+        EnsureBuilt();
+        return cardButton_;
+    }
+    SkinPictureButton* withdrawButton() const {
+        EnsureBuilt();
+        return withdraw_;
+    }
+    SkinLabel* holderLabel() const {
+        EnsureBuilt();
+        return holder_;
+    }
+    SkinLabel* cardLabel() const {
+        EnsureBuilt();
+        return card_;
+    }
+    SkinLabel* cardInfoLabel() const {
+        EnsureBuilt();
+        return cardInfo_;
+    }
+    HintEdit* availableBox() const {
+        EnsureBuilt();
+        return available_;
+    }
+    HintEdit* amountBox() const {
+        EnsureBuilt();
+        return amount_;
+    }
+    HintEdit* passwordBox() const {
+        EnsureBuilt();
+        return password_;
+    }
 
 protected:
+    void BuildControls() override;
+    void WriteAccountState() override;
+    void WriteSessionState(bool loggedOut) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -83,6 +83,21 @@ TEST_F(FundManagementTest, TabsShowTheirSubPanes) {
     EXPECT_EQ(fund().balanceLabel()->text(), QStringLiteral("4990.5元"));
 }
 
+// The top-up controls are made when the pane is first shown; a sub-pane shown before then still
+// stands over them where they overlap.
+TEST_F(FundManagementTest, ASubPaneShownEarlierStaysOverTheTopUpControls) {
+    transfer().show();
+    LogIn();
+    ASSERT_TRUE(transfer().isVisible());
+    // The balance, the channel box, the picture in it and the confirmation box.
+    for (const QPoint& at :
+         {QPoint(320, 20), QPoint(220, 80), QPoint(500, 150), QPoint(250, 420)}) {
+        SCOPED_TRACE(::testing::Message() << at.x() << "," << at.y());
+        QWidget* top = fund().childAt(at);
+        EXPECT_TRUE(top == &transfer() || transfer().isAncestorOf(top));
+    }
+}
+
 TEST_F(FundManagementTest, ThePayButtonFollowsTheNoticeAndChannelsMarkThemselves) {
     LogIn();
     EXPECT_EQ(fund().TopUpChannel(), "kuaijie");

@@ -169,6 +169,22 @@ TEST_F(FundsOverviewTest, SignInLineFollowsTheFlagsAndPlacesTheAmountAfterIt) {
     }
 }
 
+// The centre's "签 到" button is written by the overview's sign-in line: the centre, built on its
+// own after the record was written, shows the same as with the overview shown.
+TEST_F(FundsOverviewTest, TheCentreBuiltAloneHasTheSignInButtonOfTheRecord) {
+    for (bool signedToday : {true, false}) {
+        SCOPED_TRACE(signedToday);
+        BuildWindows();
+        FillAccount(SampleLoginFields(Level::Professional));
+        account.SignInEnabled = true;
+        account.SignedInToday = signedToday;
+        account.AutoSignIn = false;
+        ApplyAccountState(context);
+        panes().personalCentre->show();
+        EXPECT_EQ(panes().personalCentre->signInButton()->isEnabled(), !signedToday);
+    }
+}
+
 TEST_F(FundsOverviewTest, FundButtonsLeadToTheirTabsEvenWhileLoggedOut) {
     BuildWindows();
     const struct {

@@ -589,6 +589,21 @@ TEST_F(PersonalCentreTest, ImageButtonsSwitchTheSubPanes) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// The sidebar is made when the centre is first shown; a sub-pane shown before then still covers
+// the ends of the sidebar's rules that reach under it.
+TEST_F(PersonalCentreTest, ASubPaneShownEarlierCoversTheEndsOfTheSidebarRules) {
+    BuildWindows();
+    QWidget* feature = panes().feature;
+    feature->show();
+    centre().show();
+    ASSERT_TRUE(feature->isVisible());
+    for (const QPoint& at : {QPoint(183, 34), QPoint(185, 221)}) {
+        SCOPED_TRACE(::testing::Message() << at.x() << "," << at.y());
+        QWidget* top = centre().childAt(at);
+        EXPECT_TRUE(top == feature || feature->isAncestorOf(top));
+    }
+}
+
 TEST_F(PersonalCentreTest, UpgradeOpensTheServiceForTheFreeLevelAndStopsAtTheTop) {
     LogIn(Level::Personal);
     centre().ShowCentreSubPane(PersonalCentrePane::SubPane::Upgrade);
