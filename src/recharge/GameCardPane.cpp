@@ -22,7 +22,9 @@ QStringList GameCardPane::Catalogue() {
 }
 
 GameCardPane::GameCardPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void GameCardPane::BuildControls() {
     new SkinHost(this, QStringLiteral(":/client/recharge/background.svg"), QSize(886, 477));
     auto* frame = new QFrame(this);
     frame->setGeometry(3, 8, 714, 464);
@@ -69,6 +71,7 @@ void GameCardPane::OnProductDoubleClicked() {
                                        {}, MessageIcon::Information);
         return;
     }
+    EnsureBuilt();
     if (grid_->currentRow() >= 0 || grid_->currentColumn() >= 0) {
         context().prompter.SystemMessage(QStringLiteral("游戏充值渠道维护,请稍后再试"),
                                          QStringLiteral("维护"), SystemIcon::Information);

@@ -25,7 +25,13 @@ public:
     // What a double-click on the grid does.
     void OnProductDoubleClicked();
 
-    QTableWidget* grid() const { return grid_; }
+    QTableWidget* grid() const {
+        EnsureBuilt();
+        return grid_;
+    }
+
+protected:
+    void BuildControls() override;
 
 private:
     QTableWidget* grid_ = nullptr;

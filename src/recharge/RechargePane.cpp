@@ -46,8 +46,11 @@ const SideEntry kSideEntries[RechargePane::SideButtonCount] = {
 }  // namespace
 
 RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry) {
-    host_ = new SkinHost(this, QStringLiteral(":/client/recharge/background.svg"), geometry.size());
+    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+
+void RechargePane::BuildControls() {
+    ClientContext& context = this->context();
+    host_ = new SkinHost(this, QStringLiteral(":/client/recharge/background.svg"), size());
 
     // Takes the focus whenever no box should show a caret; it draws nothing.
     focusHolder_ = new QWidget(this);
@@ -96,15 +99,18 @@ RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect&
     InstallSideTabKeys(
         this, SideButtonCount, [this] { return selected_; },
         [this](int n) { SelectRechargePage(n); });
-    SelectRechargePage(1);
-    SetSessionState(true);
+    // Building selects nothing: the caret stays where the user left it.
+    ShowSelection(selected_);
+    WriteSessionState(true);
 }
 
 SkinNavButton* RechargePane::sideButton(int n) const {
+    EnsureBuilt();
     return n >= 1 && n <= SideButtonCount ? sideButtons_[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
 RechargePage* RechargePane::page(int n) const {
+    EnsureBuilt();
     return n >= 1 && n <= PageCount ? static_cast<RechargePage*>(pages_->widget(n - 1)) : nullptr;
 }
 
@@ -121,7 +127,13 @@ void RechargePane::SelectRechargePage(int n) {
     if (n < 1 || n > SideButtonCount) {
         return;
     }
+    EnsureBuilt();
     selected_ = n;
+    ShowSelection(n);
+    ReleaseCaret(focusHolder_);
+}
+
+void RechargePane::ShowSelection(int n) {
     for (int i = 1; i <= SideButtonCount; ++i) {
         sideButton(i)->setSelected(i == n);
     }
@@ -135,10 +147,10 @@ void RechargePane::SelectRechargePage(int n) {
     if (n <= PageCount) {
         pages_->setCurrentIndex(n - 1);
     }
-    ReleaseCaret(focusHolder_);
 }
 
 void RechargePane::FillOrder(PendingOrder& order) const {
+    EnsureBuilt();
     const QString& kind = order.kind;
     RechargePage* source = nullptr;
     if (kind == OrderKind::Phone) {

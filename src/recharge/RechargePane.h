@@ -52,23 +52,46 @@ public:
     // price is queried as if typed; the user pays as usual. False for a kind no page places.
     bool RepeatOrder(const PendingOrder& order);
 
-    void WriteSessionState(bool loggedOut) override;
-
     SkinNavButton* sideButton(int n) const;
     RechargePage* page(int n) const;
-    PhoneRechargePage* phonePage() const { return phone_; }
-    DataRechargePage* dataPage() const { return data_; }
-    TencentRechargePage* tencentPage() const { return tencent_; }
-    FuelCardPage* fuelPage() const { return fuel_; }
-    FixedLinePage* fixedLinePage() const { return fixedLine_; }
-    QStackedWidget* pageControl() const { return pages_; }
-    QWidget* focusHolder() const { return focusHolder_; }
+    PhoneRechargePage* phonePage() const {
+        EnsureBuilt();
+        return phone_;
+    }
+    DataRechargePage* dataPage() const {
+        EnsureBuilt();
+        return data_;
+    }
+    TencentRechargePage* tencentPage() const {
+        EnsureBuilt();
+        return tencent_;
+    }
+    FuelCardPage* fuelPage() const {
+        EnsureBuilt();
+        return fuel_;
+    }
+    FixedLinePage* fixedLinePage() const {
+        EnsureBuilt();
+        return fixedLine_;
+    }
+    QStackedWidget* pageControl() const {
+        EnsureBuilt();
+        return pages_;
+    }
+    QWidget* focusHolder() const {
+        EnsureBuilt();
+        return focusHolder_;
+    }
 
 protected:
+    void BuildControls() override;
+    void WriteSessionState(bool loggedOut) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnClick(const SkinControl& control);
+    // Marks side button n and shows its page (or the catalogue), the caret left where it is.
+    void ShowSelection(int n);
 
     SkinHost* host_ = nullptr;
     SkinPanel* sideBar_ = nullptr;

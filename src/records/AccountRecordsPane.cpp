@@ -98,7 +98,21 @@ QDate RowDay(const RecordRow& row, const QDate& otherwise) {
 
 AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry) {
+    : Pane(context, parent, geometry, /*buildLater=*/true) {
+    // The list's entries are the pane's own; their shortcuts come with the list.
+    auto hasReceipt = [](const RecordRow& row) { return ReceiptOfRow(row, QString()).has_value(); };
+    AddRowAction(
+        QStringLiteral("复制"), [this](const RecordRow&) { CopyRecord(); }, {}, QKeySequence::Copy);
+    AddRowAction(
+        QStringLiteral("打印小票…"), [this](const RecordRow&) { PrintRecordReceipt(); }, hasReceipt,
+        QKeySequence::Print);
+    AddRowAction(
+        QStringLiteral("保存小票为PDF…"), [this](const RecordRow&) { SaveRecordReceipt(); },
+        hasReceipt);
+    AddOrderRowActions(context, *this);
+}
+
+void AccountRecordsPane::BuildControls() {
     auto* host =
         new SkinHost(this, QStringLiteral(":/client/records/background.svg"), QSize(886, 477));
     new SkinPanel(this, QRect(2, 5, 330, 50), Palette::Surface, Palette::Rule);
@@ -120,7 +134,7 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
     spans_ = new SkinComboBox(this, QRect(415, 15, 100, 30), RecordSpans());
     spans_->setAccessibleName(QStringLiteral("订单时间"));
 
-    const QDate today = context.clock.Now().date();
+    const QDate today = context().clock.Now().date();
     startFrame_ =
         new SkinPanel(this, QRect(536, 16, 97, 27), Palette::LockedFill, Palette::ChoiceFrame);
     startDate_ = MakeDateBox(this, startFrame_->geometry(), today);
@@ -154,16 +168,9 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
         std::unique_ptr<SkinMenu> menu = BuildRecordMenu();
         menu->exec(list_->viewport()->mapToGlobal(at));
     });
-    auto hasReceipt = [](const RecordRow& row) { return ReceiptOfRow(row, QString()).has_value(); };
-    AddRowAction(
-        QStringLiteral("复制"), [this](const RecordRow&) { CopyRecord(); }, {}, QKeySequence::Copy);
-    AddRowAction(
-        QStringLiteral("打印小票…"), [this](const RecordRow&) { PrintRecordReceipt(); }, hasReceipt,
-        QKeySequence::Print);
-    AddRowAction(
-        QStringLiteral("保存小票为PDF…"), [this](const RecordRow&) { SaveRecordReceipt(); },
-        hasReceipt);
-    AddOrderRowActions(context, *this);
+    for (const RowAction& action : rowActions_) {
+        InstallRowShortcut(action.caption, action.run, action.applies, action.shortcut);
+    }
 
     connect(kinds_, &SkinComboBox::currentIndexChanged, this, [this] { OnRecordKindChanged(); });
     connect(spans_, &SkinComboBox::currentIndexChanged, this, [this] { OnTimeSpanChanged(); });
@@ -178,7 +185,7 @@ AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
     orderFrame_->setEnabled(false);
     orderNumber_->setEnabled(false);
     SetRecordColumns(kinds_->currentText());
-    SetSessionState(true);
+    WriteSessionState(true);
 }
 
 void AccountRecordsPane::OnClick(const SkinControl& control) {
@@ -188,6 +195,7 @@ void AccountRecordsPane::OnClick(const SkinControl& control) {
 }
 
 void AccountRecordsPane::SetRecordColumns(const QString& kind) {
+    EnsureBuilt();
     list_->hide();
     ClearRows();
     const std::vector<RecordColumn>& columns = RecordColumns(kind);
@@ -213,10 +221,12 @@ void AccountRecordsPane::SetDateBoxesEnabled(bool enabled) {
 }
 
 void AccountRecordsPane::OnTimeSpanChanged() {
+    EnsureBuilt();
     SetDateBoxesEnabled(spans_->currentText() == CustomSpan);
 }
 
 void AccountRecordsPane::OnRecordKindChanged() {
+    EnsureBuilt();
     if (kinds_->currentText() == OrderNumberKind) {
         orderFrame_->setEnabled(true);
         orderFrame_->setColours(Palette::Surface, Palette::ChoiceFrame);
@@ -258,7 +268,7 @@ void AccountRecordsPane::FitColumns() {
 void AccountRecordsPane::SearchRecords() {
     AccountState& account = context().account;
     Prompter& prompter = context().prompter;
-    if (!account.LoggedIn || !search_->isEnabled()) {
+    if (!account.LoggedIn || !searchButton()->isEnabled()) {
         return;
     }
     const QString kind = kinds_->currentText();
@@ -334,23 +344,32 @@ void AccountRecordsPane::SearchRecords() {
 
 void AccountRecordsPane::AddRowAction(const QString& caption, RowHandler run, RowTest applies,
                                       const QKeySequence& shortcut) {
-    if (!shortcut.isEmpty()) {
-        auto* action = new QAction(caption, list_);
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, [this, run, applies] {
-            const RecordRow* row = currentRecord();
-            if (row && (!applies || applies(*row))) {
-                run(*row);
-            }
-        });
-        list_->addAction(action);
+    // A pane not built yet installs the shortcut with its list.
+    if (IsBuilt()) {
+        InstallRowShortcut(caption, run, applies, shortcut);
     }
-    rowActions_.push_back({caption, std::move(run), std::move(applies)});
+    rowActions_.push_back({caption, std::move(run), std::move(applies), shortcut});
+}
+
+void AccountRecordsPane::InstallRowShortcut(const QString& caption, const RowHandler& run,
+                                            const RowTest& applies, const QKeySequence& shortcut) {
+    if (shortcut.isEmpty()) {
+        return;
+    }
+    auto* action = new QAction(caption, list_);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, [this, run, applies] {
+        const RecordRow* row = currentRecord();
+        if (row && (!applies || applies(*row))) {
+            run(*row);
+        }
+    });
+    list_->addAction(action);
 }
 
 std::unique_ptr<SkinMenu> AccountRecordsPane::BuildRecordMenu() {
-    auto menu = std::make_unique<SkinMenu>(list_);
+    auto menu = std::make_unique<SkinMenu>(recordList());
     const RecordRow* row = currentRecord();
     for (const RowAction& action : rowActions_) {
         const RowHandler run = action.run;
@@ -372,6 +391,7 @@ std::unique_ptr<SkinMenu> AccountRecordsPane::BuildRecordMenu() {
 }
 
 const RecordRow* AccountRecordsPane::currentRecord() const {
+    EnsureBuilt();
     const int index = list_->indexOfTopLevelItem(list_->currentItem());
     if (index < 0 || index >= static_cast<int>(rows_.size())) {
         return nullptr;
@@ -447,6 +467,7 @@ void AccountRecordsPane::ExportRecords(ExportFormat format) {
 
 void AccountRecordsPane::ShowOrder(const QString& number) {
     SelectNavigation(context(), NavPane::AccountRecords);
+    EnsureBuilt();
     const int index = static_cast<int>(RecordKinds().indexOf(OrderNumberKind));
     if (kinds_->currentIndex() != index) {
         kinds_->setCurrentIndex(index);

@@ -39,9 +39,6 @@ public:
     // Shows the pane on one order: kind "指定订单号" with its number, searched at once.
     void ShowOrder(const QString& number);
 
-    // Logged out: the search button disabled; either way the list is emptied.
-    void WriteSessionState(bool loggedOut) override;
-
     // What the list's context menu offers for its current row: the entry runs on that row, and
     // is offered only while `applies` (when given) says so; a shortcut acts on the current row
     // while the list has the focus.
@@ -63,19 +60,57 @@ public:
     // Writes every listed row to a file the user chooses; an empty list is refused.
     void ExportRecords(ExportFormat format);
 
-    SkinComboBox* kindList() const { return kinds_; }
-    SkinComboBox* spanList() const { return spans_; }
-    HintEdit* orderNumberBox() const { return orderNumber_; }
-    SkinPanel* orderNumberFrame() const { return orderFrame_; }
-    QDateEdit* startDateBox() const { return startDate_; }
-    QDateEdit* endDateBox() const { return endDate_; }
-    SkinPanel* startDateFrame() const { return startFrame_; }
-    SkinPanel* endDateFrame() const { return endFrame_; }
-    SkinPictureButton* searchButton() const { return search_; }
-    QTreeWidget* recordList() const { return list_; }
+    SkinComboBox* kindList() const {
+        EnsureBuilt();
+        return kinds_;
+    }
+    SkinComboBox* spanList() const {
+        EnsureBuilt();
+        return spans_;
+    }
+    HintEdit* orderNumberBox() const {
+        EnsureBuilt();
+        return orderNumber_;
+    }
+    SkinPanel* orderNumberFrame() const {
+        EnsureBuilt();
+        return orderFrame_;
+    }
+    QDateEdit* startDateBox() const {
+        EnsureBuilt();
+        return startDate_;
+    }
+    QDateEdit* endDateBox() const {
+        EnsureBuilt();
+        return endDate_;
+    }
+    SkinPanel* startDateFrame() const {
+        EnsureBuilt();
+        return startFrame_;
+    }
+    SkinPanel* endDateFrame() const {
+        EnsureBuilt();
+        return endFrame_;
+    }
+    SkinPictureButton* searchButton() const {
+        EnsureBuilt();
+        return search_;
+    }
+    QTreeWidget* recordList() const {
+        EnsureBuilt();
+        return list_;
+    }
+
+protected:
+    void BuildControls() override;
+    // Logged out: the search button disabled; either way the list is emptied.
+    void WriteSessionState(bool loggedOut) override;
 
 private:
     void OnClick(const SkinControl& control);
+    // The shortcut of a row entry, acting on the current row while the list has the focus.
+    void InstallRowShortcut(const QString& caption, const RowHandler& run, const RowTest& applies,
+                            const QKeySequence& shortcut);
     void SetDateBoxesEnabled(bool enabled);
     void ClearRows();
     void FitColumns();
@@ -85,6 +120,7 @@ private:
         QString caption;
         RowHandler run;
         RowTest applies;
+        QKeySequence shortcut;
     };
     std::vector<RowAction> rowActions_;
     std::vector<RecordRow> rows_;

@@ -88,9 +88,11 @@ int DaysOfUse(const QString& registrationDate, const QDate& today) {
 }
 
 StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry),
+    : Pane(context, parent, geometry, /*buildLater=*/true),
       programFolder_(ProgramSettingsFolder(QStringLiteral("configure"))),
-      defaultsFolder_(QFileInfo(ProgramFile(QStringLiteral("configure"))).path()) {
+      defaultsFolder_(QFileInfo(ProgramFile(QStringLiteral("configure"))).path()) {}
+
+void StatisticsPane::BuildControls() {
     auto* host =
         new SkinHost(this, QStringLiteral(":/client/records/background.svg"), QSize(886, 477));
     new SkinImage(
@@ -187,7 +189,7 @@ StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QR
 
     host->onClick([this](SkinControl& control) { OnClick(control); });
     ApplyGridColours();
-    SetSessionState(true);
+    WriteSessionState(true);
 }
 
 bool StatisticsPane::eventFilter(QObject* watched, QEvent* event) {
@@ -269,6 +271,7 @@ void StatisticsPane::SetSignature() {
     if (!account.LoggedIn) {
         return;
     }
+    EnsureBuilt();
     QString text = mood_->text();
     for (;;) {
         const std::optional<QString> typed = prompter.InputText(
@@ -301,6 +304,7 @@ void StatisticsPane::RefreshSignInRecords() {
     if (!account.LoggedIn) {
         return;
     }
+    EnsureBuilt();
     ScriptOperation op(context(), this, {});
     const std::optional<ServerResponse> answer =
         op.call(QStringLiteral("qiandaojilu.php"), {account.UserName, account.LoginPassword},
@@ -354,7 +358,7 @@ void StatisticsPane::RefreshSignInRecords() {
 }
 
 void StatisticsPane::OpenPersonalization() {
-    if (!table_->isEnabled()) {
+    if (!signInTable()->isEnabled()) {
         return;
     }
     {
@@ -366,6 +370,7 @@ void StatisticsPane::OpenPersonalization() {
 }
 
 void StatisticsPane::ApplyGridColours() {
+    EnsureBuilt();
     const GridColours colours = ReadGridColours(GridColourFile(programFolder_));
     for (int i = 0; i < GridColourCount; ++i) {
         ShowGridColour(static_cast<GridColourKey>(i),
@@ -374,6 +379,7 @@ void StatisticsPane::ApplyGridColours() {
 }
 
 void StatisticsPane::ShowGridColour(GridColourKey key, const QColor& colour) {
+    EnsureBuilt();
     auto paintRows = [this, &colour](int column) {
         for (int row = 1; row <= RecordRows; ++row) {
             table_->item(row, column)->setForeground(colour);
@@ -415,14 +421,19 @@ void StatisticsPane::ShowGridColour(GridColourKey key, const QColor& colour) {
 void StatisticsPane::SetProgramFolder(const QString& folder) {
     programFolder_ = folder;
     defaultsFolder_ = folder;
-    ApplyGridColours();
+    // Building reads the colours from the folder then.
+    if (IsBuilt()) {
+        ApplyGridColours();
+    }
 }
 
 void StatisticsPane::ShowMoodText(const QString& mood) {
+    EnsureBuilt();
     mood_->setText(mood);
 }
 
 void StatisticsPane::ShowAvatar(const QByteArray& picture) {
+    EnsureBuilt();
     shownAvatar_ = picture;
     if (picture.isEmpty() || !avatar_->setImage(picture)) {
         avatar_->setImage(DefaultAvatarPng());

@@ -60,26 +60,71 @@ public:
     QString programFolder() const { return programFolder_; }
     QString colourDefaultsFolder() const { return defaultsFolder_; }
 
-    void WriteAccountState() override;
-    void WriteSessionState(bool loggedOut) override;
-
-    QTableWidget* signInTable() const { return table_; }
-    SkinLabel* userNameLabel() const { return userName_; }
-    SkinLabel* greetingLabel() const { return greeting_; }
-    SkinLabel* registrationLabel() const { return registration_; }
-    SkinLabel* daysLabel() const { return days_; }
-    SkinLabel* moodLabel() const { return mood_; }
-    SkinLinkLabel* moodLink() const { return moodLink_; }
-    SkinLabel* totalLabel() const { return total_; }
-    SkinLabel* countLabel() const { return count_; }
-    SkinLabel* bestAmountLabel() const { return bestAmount_; }
-    SkinLabel* bestDayLabel() const { return bestDay_; }
-    SkinImage* noRecordsPicture() const { return noRecords_; }
-    SkinImage* avatarPicture() const { return avatar_; }
-    SkinPictureButton* autoSignInButton() const { return autoSignIn_; }
-    SkinPictureButton* refreshButton() const { return refresh_; }
+    QTableWidget* signInTable() const {
+        EnsureBuilt();
+        return table_;
+    }
+    SkinLabel* userNameLabel() const {
+        EnsureBuilt();
+        return userName_;
+    }
+    SkinLabel* greetingLabel() const {
+        EnsureBuilt();
+        return greeting_;
+    }
+    SkinLabel* registrationLabel() const {
+        EnsureBuilt();
+        return registration_;
+    }
+    SkinLabel* daysLabel() const {
+        EnsureBuilt();
+        return days_;
+    }
+    SkinLabel* moodLabel() const {
+        EnsureBuilt();
+        return mood_;
+    }
+    SkinLinkLabel* moodLink() const {
+        EnsureBuilt();
+        return moodLink_;
+    }
+    SkinLabel* totalLabel() const {
+        EnsureBuilt();
+        return total_;
+    }
+    SkinLabel* countLabel() const {
+        EnsureBuilt();
+        return count_;
+    }
+    SkinLabel* bestAmountLabel() const {
+        EnsureBuilt();
+        return bestAmount_;
+    }
+    SkinLabel* bestDayLabel() const {
+        EnsureBuilt();
+        return bestDay_;
+    }
+    SkinImage* noRecordsPicture() const {
+        EnsureBuilt();
+        return noRecords_;
+    }
+    SkinImage* avatarPicture() const {
+        EnsureBuilt();
+        return avatar_;
+    }
+    SkinPictureButton* autoSignInButton() const {
+        EnsureBuilt();
+        return autoSignIn_;
+    }
+    SkinPictureButton* refreshButton() const {
+        EnsureBuilt();
+        return refresh_;
+    }
 
 protected:
+    void BuildControls() override;
+    void WriteAccountState() override;
+    void WriteSessionState(bool loggedOut) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
