@@ -40,7 +40,7 @@ constexpr std::size_t kLoginFieldCount = 33;
 }  // namespace
 
 LoginPane::LoginPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void LoginPane::BuildControls() {
     host_ = new SkinHost(this);

@@ -26,7 +26,7 @@ const QString kChangeTitle = QStringLiteral("修改密码");
 
 PasswordChangePane::PasswordChangePane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void PasswordChangePane::BuildControls() {
     host_ = new SkinHost(this);

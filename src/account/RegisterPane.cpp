@@ -35,7 +35,7 @@ QString Icon(const char* name) {
 }  // namespace
 
 RegisterPane::RegisterPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void RegisterPane::BuildControls() {
     host_ = new SkinHost(this);

@@ -61,7 +61,7 @@ const LevelFeatures kLevels[] = {
 }  // namespace
 
 FeaturePane::FeaturePane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void FeaturePane::BuildControls() {
     auto* host = new SkinHost(this);

@@ -50,7 +50,7 @@ QString SignInAmountCaption(const QString& amount) {
 }  // namespace
 
 FundsOverviewPane::FundsOverviewPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void FundsOverviewPane::BuildControls() {
     host_ = new SkinHost(this, QStringLiteral(":/client/funds/overview_background.svg"), size());

@@ -91,7 +91,7 @@ void PaintAvatarMenu(QPainter& p, int width, int height) {
 
 PersonalCentrePane::PersonalCentrePane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {
+    : Pane(context, parent, geometry) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Palette::Surface);
@@ -99,14 +99,10 @@ PersonalCentrePane::PersonalCentrePane(ClientContext& context, QWidget* parent,
 }
 
 void PersonalCentrePane::BuildControls() {
-    // The sub-panes, made before the sidebar, stay over it: its rules reach a few pixels under
-    // them.
-    const QList<QWidget*> subPanes = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The sub-panes, made before the sidebar, stay over it (Pane sees to that): its rules reach
+    // a few pixels under them.
     BuildSidebar();
     BuildAvatarMenu();
-    for (QWidget* subPane : subPanes) {
-        subPane->raise();
-    }
     // The "签 到" button follows the record only through the funds overview's sign-in line: the
     // overview, always shown with the centre, is built with it.
     if (FundsOverviewPane* overview = context().panes.fundsOverview) {

@@ -34,7 +34,7 @@ QString ServiceOpeningPane::OpenCaption(double price) {
 
 ServiceOpeningPane::ServiceOpeningPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void ServiceOpeningPane::BuildControls() {
     auto* host = new SkinHost(this);

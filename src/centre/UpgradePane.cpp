@@ -29,7 +29,7 @@ const char* const kTargetPictures[3] = {":/client/funds/target_standard.svg",
 }  // namespace
 
 UpgradePane::UpgradePane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void UpgradePane::BuildControls() {
     auto* host = new SkinHost(this);

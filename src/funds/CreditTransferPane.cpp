@@ -28,7 +28,7 @@ const QString kZero = QStringLiteral("0.00");
 
 CreditTransferPane::CreditTransferPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void CreditTransferPane::BuildControls() {
     auto* host = new SkinHost(this);

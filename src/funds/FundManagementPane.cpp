@@ -82,11 +82,11 @@ bool IsPaymentLink(std::string_view text) {
 
 FundManagementPane::FundManagementPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void FundManagementPane::BuildControls() {
-    // The credit transfer and the withdrawal, made before these controls, stay over them.
-    const QList<QWidget*> subPanes = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The credit transfer and the withdrawal, made before these controls, stay over them (Pane
+    // sees to that).
     auto* host = new SkinHost(this);
     new SkinPanel(this, QRect(1, 0, 180, 477), Palette::SidePanel, Palette::Rule);
     PictureButtonStyle tabStyle =
@@ -152,9 +152,6 @@ void FundManagementPane::BuildControls() {
         this, 3, [this] { return selectedTab_; }, [this](int tab) { SelectFundTab(tab); });
     ChooseChannel(channel_);
     ShowTabLooks();
-    for (QWidget* subPane : subPanes) {
-        subPane->raise();
-    }
 }
 
 SkinPictureButton* FundManagementPane::tabButton(int tab) const {

@@ -46,7 +46,7 @@ HintEdit* RedBox(QWidget* pane, const QRect& place, bool masked, const QColor& f
 }  // namespace
 
 WithdrawalPane::WithdrawalPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void WithdrawalPane::BuildControls() {
     auto* host = new SkinHost(this);

@@ -39,7 +39,7 @@ const SideEntry kSideEntries[VerificationPane::PageCount] = {
 }  // namespace
 
 VerificationPane::VerificationPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void VerificationPane::BuildControls() {
     ClientContext& context = this->context();

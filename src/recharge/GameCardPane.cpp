@@ -22,7 +22,7 @@ QStringList GameCardPane::Catalogue() {
 }
 
 GameCardPane::GameCardPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void GameCardPane::BuildControls() {
     new SkinHost(this, QStringLiteral(":/client/recharge/background.svg"), QSize(886, 477));

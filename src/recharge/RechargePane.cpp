@@ -46,7 +46,7 @@ const SideEntry kSideEntries[RechargePane::SideButtonCount] = {
 }  // namespace
 
 RechargePane::RechargePane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {}
+    : Pane(context, parent, geometry) {}
 
 void RechargePane::BuildControls() {
     ClientContext& context = this->context();

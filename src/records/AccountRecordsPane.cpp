@@ -98,7 +98,7 @@ QDate RowDay(const RecordRow& row, const QDate& otherwise) {
 
 AccountRecordsPane::AccountRecordsPane(ClientContext& context, QWidget* parent,
                                        const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true) {
+    : Pane(context, parent, geometry) {
     // The list's entries are the pane's own; their shortcuts come with the list.
     auto hasReceipt = [](const RecordRow& row) { return ReceiptOfRow(row, QString()).has_value(); };
     AddRowAction(

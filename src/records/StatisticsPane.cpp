@@ -88,7 +88,7 @@ int DaysOfUse(const QString& registrationDate, const QDate& today) {
 }
 
 StatisticsPane::StatisticsPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true),
+    : Pane(context, parent, geometry),
       programFolder_(ProgramSettingsFolder(QStringLiteral("configure"))),
       defaultsFolder_(QFileInfo(ProgramFile(QStringLiteral("configure"))).path()) {}
 

@@ -2,8 +2,8 @@
 
 namespace velmora {
 
-Pane::Pane(ClientContext& context, QWidget* parent, const QRect& geometry, bool buildLater)
-    : QWidget(nullptr), context_(context), built_(!buildLater) {
+Pane::Pane(ClientContext& context, QWidget* parent, const QRect& geometry)
+    : QWidget(nullptr), context_(context) {
     // Placed first, then given its parent, hidden.
     setGeometry(geometry);
     setParent(parent);
@@ -18,7 +18,11 @@ void Pane::EnsureBuilt() const {
     auto* self = const_cast<Pane*>(this);
     // Marked first: what the building calls may ask for the controls again.
     self->built_ = true;
+    const QList<Pane*> subPanes = findChildren<Pane*>(Qt::FindDirectChildrenOnly);
     self->BuildControls();
+    for (Pane* subPane : subPanes) {
+        subPane->raise();
+    }
     // In the order the shell wrote them: the record, the look, and the record again when it was
     // written last (a look may change what a record shows, and the other way round).
     const bool account = accountStatePending_;

@@ -22,9 +22,7 @@ namespace velmora {
 class Pane : public QWidget {
     Q_OBJECT
 public:
-    // TRANSITION (removed before merging): panes not yet moved to building later pass nothing
-    // and are built from their constructor as before.
-    Pane(ClientContext& context, QWidget* parent, const QRect& geometry, bool buildLater = false);
+    Pane(ClientContext& context, QWidget* parent, const QRect& geometry);
 
     // Builds the controls unless they are built (logically const: the pane's state is the same).
     void EnsureBuilt() const;
@@ -40,8 +38,9 @@ public:
 
 protected:
     // Makes the pane's controls, once. What the pane keeps apart from its controls is made in its
-    // constructor.
-    virtual void BuildControls() {}  // TRANSITION: pure once every pane has its own
+    // constructor. Sub-panes made before stay over the controls made here, as when the controls
+    // were made first.
+    virtual void BuildControls() = 0;
     // Write the account record / the session look into the built controls.
     virtual void WriteAccountState() {}
     virtual void WriteSessionState(bool /*loggedOut*/) {}

@@ -82,7 +82,7 @@ private:
 }  // namespace
 
 ToolsPane::ToolsPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry, /*buildLater=*/true),
+    : Pane(context, parent, geometry),
       browser_(std::make_unique<ProcessToolBrowser>()) {}
 
 void ToolsPane::BuildControls() {

@@ -41,7 +41,7 @@ namespace {
 class NotingPane final : public Pane {
 public:
     NotingPane(ClientContext& context, QWidget* parent)
-        : Pane(context, parent, QRect(0, 0, 10, 10), /*buildLater=*/true) {}
+        : Pane(context, parent, QRect(0, 0, 10, 10)) {}
     std::vector<std::string> writes;
 
 protected:

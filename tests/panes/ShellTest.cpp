@@ -79,8 +79,6 @@ TEST_F(ShellTest, TitlesAndPicturesStandAtTheirPlaces) {
     Panes& p = panes();
     QWidget* bank = p.verification->bankCardPage();
     QWidget* mobile = p.verification->mobilePage();
-    // Looked for among its children: built as on its first showing.
-    p.creditTransfer->EnsureBuilt();
     const struct {
         QWidget* pane;
         const char* title;  // null: a picture at `place`
