@@ -30,36 +30,15 @@ public:
     // Puts a user name into the user-name box with the caret at its end (after registration).
     void SetUserName(const QString& name);
 
-    AccountBox* userNameFrame() const {
-        EnsureBuilt();
-        return userName_;
-    }
-    AccountBox* passwordFrame() const {
-        EnsureBuilt();
-        return password_;
-    }
+    AccountBox* userNameFrame() const { return Built(userName_); }
+    AccountBox* passwordFrame() const { return Built(password_); }
     HintEdit* userNameBox() const;
     HintEdit* passwordBox() const;
-    SkinPictureButton* loginButton() const {
-        EnsureBuilt();
-        return loginButton_;
-    }
-    QPushButton* smallButton() const {
-        EnsureBuilt();
-        return smallButton_;
-    }
-    SkinLabel* titleLabel() const {
-        EnsureBuilt();
-        return title_;
-    }
-    SkinLinkLabel* registerLink() const {
-        EnsureBuilt();
-        return registerLink_;
-    }
-    SkinLinkLabel* recoveryLink() const {
-        EnsureBuilt();
-        return recoveryLink_;
-    }
+    SkinPictureButton* loginButton() const { return Built(loginButton_); }
+    QPushButton* smallButton() const { return Built(smallButton_); }
+    SkinLabel* titleLabel() const { return Built(title_); }
+    SkinLinkLabel* registerLink() const { return Built(registerLink_); }
+    SkinLinkLabel* recoveryLink() const { return Built(recoveryLink_); }
 
 protected:
     void BuildControls() override;

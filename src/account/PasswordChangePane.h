@@ -26,42 +26,15 @@ public:
     bool CheckLoginPasswordRules(const QString& text);
     bool CheckPaymentPasswordRules(const QString& text);
 
-    HintEdit* currentLoginBox() const {
-        EnsureBuilt();
-        return currentLogin_;
-    }
-    HintEdit* newLoginBox() const {
-        EnsureBuilt();
-        return newLogin_;
-    }
-    HintEdit* confirmLoginBox() const {
-        EnsureBuilt();
-        return confirmLogin_;
-    }
-    HintEdit* currentPaymentBox() const {
-        EnsureBuilt();
-        return currentPayment_;
-    }
-    HintEdit* newPaymentBox() const {
-        EnsureBuilt();
-        return newPayment_;
-    }
-    HintEdit* confirmPaymentBox() const {
-        EnsureBuilt();
-        return confirmPayment_;
-    }
-    SkinPictureButton* loginButton() const {
-        EnsureBuilt();
-        return loginButton_;
-    }
-    SkinPictureButton* paymentButton() const {
-        EnsureBuilt();
-        return paymentButton_;
-    }
-    SkinLabel* noteLabel() const {
-        EnsureBuilt();
-        return note_;
-    }
+    HintEdit* currentLoginBox() const { return Built(currentLogin_); }
+    HintEdit* newLoginBox() const { return Built(newLogin_); }
+    HintEdit* confirmLoginBox() const { return Built(confirmLogin_); }
+    HintEdit* currentPaymentBox() const { return Built(currentPayment_); }
+    HintEdit* newPaymentBox() const { return Built(newPayment_); }
+    HintEdit* confirmPaymentBox() const { return Built(confirmPayment_); }
+    SkinPictureButton* loginButton() const { return Built(loginButton_); }
+    SkinPictureButton* paymentButton() const { return Built(paymentButton_); }
+    SkinLabel* noteLabel() const { return Built(note_); }
 
 protected:
     void BuildControls() override;

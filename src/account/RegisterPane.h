@@ -38,58 +38,19 @@ public:
     // One second of the code button's countdown.
     void CountdownTick();
 
-    AccountBox* userNameFrame() const {
-        EnsureBuilt();
-        return userName_;
-    }
-    AccountBox* passwordFrame() const {
-        EnsureBuilt();
-        return password_;
-    }
-    AccountBox* paymentPasswordFrame() const {
-        EnsureBuilt();
-        return paymentPassword_;
-    }
-    AccountBox* realNameFrame() const {
-        EnsureBuilt();
-        return realName_;
-    }
-    AccountBox* mobileFrame() const {
-        EnsureBuilt();
-        return mobile_;
-    }
-    AccountBox* smsCodeFrame() const {
-        EnsureBuilt();
-        return smsCode_;
-    }
-    SkinPictureButton* codeButton() const {
-        EnsureBuilt();
-        return codeButton_;
-    }
-    SkinPictureButton* registerButton() const {
-        EnsureBuilt();
-        return registerButton_;
-    }
-    SkinLabel* agreementText() const {
-        EnsureBuilt();
-        return agreementText_;
-    }
-    SkinLinkLabel* agreementLink() const {
-        EnsureBuilt();
-        return agreementLink_;
-    }
-    SkinLinkLabel* loginLink() const {
-        EnsureBuilt();
-        return loginLink_;
-    }
-    SkinLinkLabel* recoveryLink() const {
-        EnsureBuilt();
-        return recoveryLink_;
-    }
-    QTimer* countdown() const {
-        EnsureBuilt();
-        return countdown_;
-    }
+    AccountBox* userNameFrame() const { return Built(userName_); }
+    AccountBox* passwordFrame() const { return Built(password_); }
+    AccountBox* paymentPasswordFrame() const { return Built(paymentPassword_); }
+    AccountBox* realNameFrame() const { return Built(realName_); }
+    AccountBox* mobileFrame() const { return Built(mobile_); }
+    AccountBox* smsCodeFrame() const { return Built(smsCode_); }
+    SkinPictureButton* codeButton() const { return Built(codeButton_); }
+    SkinPictureButton* registerButton() const { return Built(registerButton_); }
+    SkinLabel* agreementText() const { return Built(agreementText_); }
+    SkinLinkLabel* agreementLink() const { return Built(agreementLink_); }
+    SkinLinkLabel* loginLink() const { return Built(loginLink_); }
+    SkinLinkLabel* recoveryLink() const { return Built(recoveryLink_); }
+    QTimer* countdown() const { return Built(countdown_); }
 
 protected:
     void BuildControls() override;

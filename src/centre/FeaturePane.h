@@ -26,10 +26,7 @@ public:
     // include the service).
     void OpenFeatureLink(Service service);
 
-    SkinLabel* levelLabel() const {
-        EnsureBuilt();
-        return level_;
-    }
+    SkinLabel* levelLabel() const { return Built(level_); }
     // Whether permission row n (0 to 6, in the order of the table) shows the ticked mark.
     bool isTicked(int row) const {
         EnsureBuilt();

@@ -32,67 +32,22 @@ public:
     void ApplySignInLine();
 
     // The badge shown (1 to 4), 0 before any level was shown.
-    int shownBadge() const {
-        EnsureBuilt();
-        return shownBadge_;
-    }
+    int shownBadge() const { return Built(shownBadge_); }
 
-    SkinLabel* levelLine() const {
-        EnsureBuilt();
-        return levelLine_;
-    }
-    QLabel* badge() const {
-        EnsureBuilt();
-        return badge_;
-    }
-    QLabel* levelBar() const {
-        EnsureBuilt();
-        return levelBar_;
-    }
-    QLabel* barMarker() const {
-        EnsureBuilt();
-        return barMarker_;
-    }
-    SkinLabel* signInStatus() const {
-        EnsureBuilt();
-        return signInStatus_;
-    }
-    SkinLabel* claimableAmount() const {
-        EnsureBuilt();
-        return claimable_;
-    }
-    SkinLinkLabel* upgradeLink() const {
-        EnsureBuilt();
-        return upgradeLink_;
-    }
-    SkinLinkLabel* autoSignInLink() const {
-        EnsureBuilt();
-        return autoSignInLink_;
-    }
-    QLabel* fundsLabel() const {
-        EnsureBuilt();
-        return funds_;
-    }
-    QLabel* availableCreditLabel() const {
-        EnsureBuilt();
-        return availableCredit_;
-    }
-    QLabel* frozenCreditLabel() const {
-        EnsureBuilt();
-        return frozenCredit_;
-    }
-    QLabel* withdrawingFundsLabel() const {
-        EnsureBuilt();
-        return withdrawingFunds_;
-    }
-    QLabel* transferringCreditLabel() const {
-        EnsureBuilt();
-        return transferringCredit_;
-    }
-    QLabel* arrivalTimeLabel() const {
-        EnsureBuilt();
-        return arrivalTime_;
-    }
+    SkinLabel* levelLine() const { return Built(levelLine_); }
+    QLabel* badge() const { return Built(badge_); }
+    QLabel* levelBar() const { return Built(levelBar_); }
+    QLabel* barMarker() const { return Built(barMarker_); }
+    SkinLabel* signInStatus() const { return Built(signInStatus_); }
+    SkinLabel* claimableAmount() const { return Built(claimable_); }
+    SkinLinkLabel* upgradeLink() const { return Built(upgradeLink_); }
+    SkinLinkLabel* autoSignInLink() const { return Built(autoSignInLink_); }
+    QLabel* fundsLabel() const { return Built(funds_); }
+    QLabel* availableCreditLabel() const { return Built(availableCredit_); }
+    QLabel* frozenCreditLabel() const { return Built(frozenCredit_); }
+    QLabel* withdrawingFundsLabel() const { return Built(withdrawingFunds_); }
+    QLabel* transferringCreditLabel() const { return Built(transferringCredit_); }
+    QLabel* arrivalTimeLabel() const { return Built(arrivalTime_); }
     SkinPictureButton* fundButton(FundButton which) const {
         EnsureBuilt();
         return buttons_[which];

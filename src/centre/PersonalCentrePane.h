@@ -52,42 +52,15 @@ public:
     // or the upgrade pane by level, and at the highest level only says so.
     void ShowCentreSubPane(SubPane which);
 
-    SkinImage* avatar() const {
-        EnsureBuilt();
-        return avatar_;
-    }
-    SkinMenu* avatarMenu() const {
-        EnsureBuilt();
-        return menu_;
-    }
-    QLabel* userNameLabel() const {
-        EnsureBuilt();
-        return userName_;
-    }
-    SkinPictureButton* signInButton() const {
-        EnsureBuilt();
-        return signIn_;
-    }
-    SkinPictureButton* refreshButton() const {
-        EnsureBuilt();
-        return refresh_;
-    }
-    SkinPictureButton* taskButton() const {
-        EnsureBuilt();
-        return task_;
-    }
-    SkinPictureButton* passwordButton() const {
-        EnsureBuilt();
-        return password_;
-    }
-    SkinPictureButton* levelButton() const {
-        EnsureBuilt();
-        return level_;
-    }
-    SkinPictureButton* privilegeButton() const {
-        EnsureBuilt();
-        return privilege_;
-    }
+    SkinImage* avatar() const { return Built(avatar_); }
+    SkinMenu* avatarMenu() const { return Built(menu_); }
+    QLabel* userNameLabel() const { return Built(userName_); }
+    SkinPictureButton* signInButton() const { return Built(signIn_); }
+    SkinPictureButton* refreshButton() const { return Built(refresh_); }
+    SkinPictureButton* taskButton() const { return Built(task_); }
+    SkinPictureButton* passwordButton() const { return Built(password_); }
+    SkinPictureButton* levelButton() const { return Built(level_); }
+    SkinPictureButton* privilegeButton() const { return Built(privilege_); }
 
 protected:
     void BuildControls() override;

@@ -29,38 +29,14 @@ public:
 
     Voucher voucher() const;
 
-    HintEdit* accountBox() const {
-        EnsureBuilt();
-        return account_;
-    }
-    SkinLabel* feeLabel() const {
-        EnsureBuilt();
-        return fee_;
-    }
-    SkinLabel* balanceLabel() const {
-        EnsureBuilt();
-        return balance_;
-    }
-    SkinCheckBox* voucherBox() const {
-        EnsureBuilt();
-        return voucherBox_;
-    }
-    HintEdit* voucherCode() const {
-        EnsureBuilt();
-        return code_;
-    }
-    SkinPictureButton* useButton() const {
-        EnsureBuilt();
-        return use_;
-    }
-    SkinCheckBox* agreementBox() const {
-        EnsureBuilt();
-        return agreement_;
-    }
-    SkinPictureButton* openButton() const {
-        EnsureBuilt();
-        return open_;
-    }
+    HintEdit* accountBox() const { return Built(account_); }
+    SkinLabel* feeLabel() const { return Built(fee_); }
+    SkinLabel* balanceLabel() const { return Built(balance_); }
+    SkinCheckBox* voucherBox() const { return Built(voucherBox_); }
+    HintEdit* voucherCode() const { return Built(code_); }
+    SkinPictureButton* useButton() const { return Built(use_); }
+    SkinCheckBox* agreementBox() const { return Built(agreement_); }
+    SkinPictureButton* openButton() const { return Built(open_); }
 
     // The open button's caption for a price: "990元   开通".
     static QString OpenCaption(double price);

@@ -28,31 +28,13 @@ public:
     void SelectUpgradeTarget(int n);
     void UpgradeService();
 
-    SkinLabel* levelLabel() const {
-        EnsureBuilt();
-        return level_;
-    }
+    SkinLabel* levelLabel() const { return Built(level_); }
     SkinRadioButton* targetButton(int n) const;
-    SkinLabel* priceLabel() const {
-        EnsureBuilt();
-        return price_;
-    }
-    SkinLabel* balanceLabel() const {
-        EnsureBuilt();
-        return balance_;
-    }
-    SkinCheckBox* agreementBox() const {
-        EnsureBuilt();
-        return agreement_;
-    }
-    SkinPictureButton* upgradeButton() const {
-        EnsureBuilt();
-        return upgrade_;
-    }
-    int selectedTarget() const {
-        EnsureBuilt();
-        return selected_;
-    }
+    SkinLabel* priceLabel() const { return Built(price_); }
+    SkinLabel* balanceLabel() const { return Built(balance_); }
+    SkinCheckBox* agreementBox() const { return Built(agreement_); }
+    SkinPictureButton* upgradeButton() const { return Built(upgrade_); }
+    int selectedTarget() const { return Built(selected_); }
 
 protected:
     void BuildControls() override;

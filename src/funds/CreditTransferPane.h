@@ -19,30 +19,12 @@ public:
     void TransferToCredit();
     void TransferToFunds();
 
-    SkinLabel* fundsLabel() const {
-        EnsureBuilt();
-        return funds_;
-    }
-    SkinLabel* creditLabel() const {
-        EnsureBuilt();
-        return credit_;
-    }
-    HintEdit* inBox() const {
-        EnsureBuilt();
-        return in_;
-    }
-    HintEdit* outBox() const {
-        EnsureBuilt();
-        return out_;
-    }
-    SkinPictureButton* inButton() const {
-        EnsureBuilt();
-        return inButton_;
-    }
-    SkinPictureButton* outButton() const {
-        EnsureBuilt();
-        return outButton_;
-    }
+    SkinLabel* fundsLabel() const { return Built(funds_); }
+    SkinLabel* creditLabel() const { return Built(credit_); }
+    HintEdit* inBox() const { return Built(in_); }
+    HintEdit* outBox() const { return Built(out_); }
+    SkinPictureButton* inButton() const { return Built(inButton_); }
+    SkinPictureButton* outButton() const { return Built(outButton_); }
 
 protected:
     void BuildControls() override;

@@ -37,26 +37,11 @@ public:
 
     SkinPictureButton* tabButton(int tab) const;
     SkinRadioButton* channelButton(int n) const;
-    HintEdit* amountBox() const {
-        EnsureBuilt();
-        return amount_;
-    }
-    SkinCheckBox* noticeBox() const {
-        EnsureBuilt();
-        return notice_;
-    }
-    SkinPictureButton* payButton() const {
-        EnsureBuilt();
-        return pay_;
-    }
-    SkinLabel* balanceLabel() const {
-        EnsureBuilt();
-        return balance_;
-    }
-    QWidget* focusHolder() const {
-        EnsureBuilt();
-        return focusHolder_;
-    }
+    HintEdit* amountBox() const { return Built(amount_); }
+    SkinCheckBox* noticeBox() const { return Built(notice_); }
+    SkinPictureButton* payButton() const { return Built(pay_); }
+    SkinLabel* balanceLabel() const { return Built(balance_); }
+    QWidget* focusHolder() const { return Built(focusHolder_); }
 
 protected:
     void BuildControls() override;

@@ -23,38 +23,14 @@ public:
     // The amount box as the pane keeps it: never negative, at most two decimals.
     void NormaliseAmountBox();
 
-    SkinPictureButton* cardButton() const {
-        EnsureBuilt();
-        return cardButton_;
-    }
-    SkinPictureButton* withdrawButton() const {
-        EnsureBuilt();
-        return withdraw_;
-    }
-    SkinLabel* holderLabel() const {
-        EnsureBuilt();
-        return holder_;
-    }
-    SkinLabel* cardLabel() const {
-        EnsureBuilt();
-        return card_;
-    }
-    SkinLabel* cardInfoLabel() const {
-        EnsureBuilt();
-        return cardInfo_;
-    }
-    HintEdit* availableBox() const {
-        EnsureBuilt();
-        return available_;
-    }
-    HintEdit* amountBox() const {
-        EnsureBuilt();
-        return amount_;
-    }
-    HintEdit* passwordBox() const {
-        EnsureBuilt();
-        return password_;
-    }
+    SkinPictureButton* cardButton() const { return Built(cardButton_); }
+    SkinPictureButton* withdrawButton() const { return Built(withdraw_); }
+    SkinLabel* holderLabel() const { return Built(holder_); }
+    SkinLabel* cardLabel() const { return Built(card_); }
+    SkinLabel* cardInfoLabel() const { return Built(cardInfo_); }
+    HintEdit* availableBox() const { return Built(available_); }
+    HintEdit* amountBox() const { return Built(amount_); }
+    HintEdit* passwordBox() const { return Built(password_); }
 
 protected:
     void BuildControls() override;

@@ -46,26 +46,11 @@ public:
 
     SkinNavButton* sideButton(int n) const;
     VerificationPage* page(int n) const;
-    IdCardQueryPage* idCardPage() const {
-        EnsureBuilt();
-        return idCard_;
-    }
-    ThreeElementQueryPage* bankCardPage() const {
-        EnsureBuilt();
-        return bankCard_;
-    }
-    ThreeElementQueryPage* mobilePage() const {
-        EnsureBuilt();
-        return mobile_;
-    }
-    EnterpriseQueryPage* enterprisePage() const {
-        EnsureBuilt();
-        return enterprise_;
-    }
-    QStackedWidget* pageControl() const {
-        EnsureBuilt();
-        return pages_;
-    }
+    IdCardQueryPage* idCardPage() const { return Built(idCard_); }
+    ThreeElementQueryPage* bankCardPage() const { return Built(bankCard_); }
+    ThreeElementQueryPage* mobilePage() const { return Built(mobile_); }
+    EnterpriseQueryPage* enterprisePage() const { return Built(enterprise_); }
+    QStackedWidget* pageControl() const { return Built(pages_); }
 
 protected:
     void BuildControls() override;

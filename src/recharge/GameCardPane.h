@@ -25,10 +25,7 @@ public:
     // What a double-click on the grid does.
     void OnProductDoubleClicked();
 
-    QTableWidget* grid() const {
-        EnsureBuilt();
-        return grid_;
-    }
+    QTableWidget* grid() const { return Built(grid_); }
 
 protected:
     void BuildControls() override;

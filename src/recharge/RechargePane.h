@@ -54,34 +54,13 @@ public:
 
     SkinNavButton* sideButton(int n) const;
     RechargePage* page(int n) const;
-    PhoneRechargePage* phonePage() const {
-        EnsureBuilt();
-        return phone_;
-    }
-    DataRechargePage* dataPage() const {
-        EnsureBuilt();
-        return data_;
-    }
-    TencentRechargePage* tencentPage() const {
-        EnsureBuilt();
-        return tencent_;
-    }
-    FuelCardPage* fuelPage() const {
-        EnsureBuilt();
-        return fuel_;
-    }
-    FixedLinePage* fixedLinePage() const {
-        EnsureBuilt();
-        return fixedLine_;
-    }
-    QStackedWidget* pageControl() const {
-        EnsureBuilt();
-        return pages_;
-    }
-    QWidget* focusHolder() const {
-        EnsureBuilt();
-        return focusHolder_;
-    }
+    PhoneRechargePage* phonePage() const { return Built(phone_); }
+    DataRechargePage* dataPage() const { return Built(data_); }
+    TencentRechargePage* tencentPage() const { return Built(tencent_); }
+    FuelCardPage* fuelPage() const { return Built(fuel_); }
+    FixedLinePage* fixedLinePage() const { return Built(fixedLine_); }
+    QStackedWidget* pageControl() const { return Built(pages_); }
+    QWidget* focusHolder() const { return Built(focusHolder_); }
 
 protected:
     void BuildControls() override;

@@ -60,46 +60,16 @@ public:
     // Writes every listed row to a file the user chooses; an empty list is refused.
     void ExportRecords(ExportFormat format);
 
-    SkinComboBox* kindList() const {
-        EnsureBuilt();
-        return kinds_;
-    }
-    SkinComboBox* spanList() const {
-        EnsureBuilt();
-        return spans_;
-    }
-    HintEdit* orderNumberBox() const {
-        EnsureBuilt();
-        return orderNumber_;
-    }
-    SkinPanel* orderNumberFrame() const {
-        EnsureBuilt();
-        return orderFrame_;
-    }
-    QDateEdit* startDateBox() const {
-        EnsureBuilt();
-        return startDate_;
-    }
-    QDateEdit* endDateBox() const {
-        EnsureBuilt();
-        return endDate_;
-    }
-    SkinPanel* startDateFrame() const {
-        EnsureBuilt();
-        return startFrame_;
-    }
-    SkinPanel* endDateFrame() const {
-        EnsureBuilt();
-        return endFrame_;
-    }
-    SkinPictureButton* searchButton() const {
-        EnsureBuilt();
-        return search_;
-    }
-    QTreeWidget* recordList() const {
-        EnsureBuilt();
-        return list_;
-    }
+    SkinComboBox* kindList() const { return Built(kinds_); }
+    SkinComboBox* spanList() const { return Built(spans_); }
+    HintEdit* orderNumberBox() const { return Built(orderNumber_); }
+    SkinPanel* orderNumberFrame() const { return Built(orderFrame_); }
+    QDateEdit* startDateBox() const { return Built(startDate_); }
+    QDateEdit* endDateBox() const { return Built(endDate_); }
+    SkinPanel* startDateFrame() const { return Built(startFrame_); }
+    SkinPanel* endDateFrame() const { return Built(endFrame_); }
+    SkinPictureButton* searchButton() const { return Built(search_); }
+    QTreeWidget* recordList() const { return Built(list_); }
 
 protected:
     void BuildControls() override;

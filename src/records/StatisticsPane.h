@@ -60,66 +60,21 @@ public:
     QString programFolder() const { return programFolder_; }
     QString colourDefaultsFolder() const { return defaultsFolder_; }
 
-    QTableWidget* signInTable() const {
-        EnsureBuilt();
-        return table_;
-    }
-    SkinLabel* userNameLabel() const {
-        EnsureBuilt();
-        return userName_;
-    }
-    SkinLabel* greetingLabel() const {
-        EnsureBuilt();
-        return greeting_;
-    }
-    SkinLabel* registrationLabel() const {
-        EnsureBuilt();
-        return registration_;
-    }
-    SkinLabel* daysLabel() const {
-        EnsureBuilt();
-        return days_;
-    }
-    SkinLabel* moodLabel() const {
-        EnsureBuilt();
-        return mood_;
-    }
-    SkinLinkLabel* moodLink() const {
-        EnsureBuilt();
-        return moodLink_;
-    }
-    SkinLabel* totalLabel() const {
-        EnsureBuilt();
-        return total_;
-    }
-    SkinLabel* countLabel() const {
-        EnsureBuilt();
-        return count_;
-    }
-    SkinLabel* bestAmountLabel() const {
-        EnsureBuilt();
-        return bestAmount_;
-    }
-    SkinLabel* bestDayLabel() const {
-        EnsureBuilt();
-        return bestDay_;
-    }
-    SkinImage* noRecordsPicture() const {
-        EnsureBuilt();
-        return noRecords_;
-    }
-    SkinImage* avatarPicture() const {
-        EnsureBuilt();
-        return avatar_;
-    }
-    SkinPictureButton* autoSignInButton() const {
-        EnsureBuilt();
-        return autoSignIn_;
-    }
-    SkinPictureButton* refreshButton() const {
-        EnsureBuilt();
-        return refresh_;
-    }
+    QTableWidget* signInTable() const { return Built(table_); }
+    SkinLabel* userNameLabel() const { return Built(userName_); }
+    SkinLabel* greetingLabel() const { return Built(greeting_); }
+    SkinLabel* registrationLabel() const { return Built(registration_); }
+    SkinLabel* daysLabel() const { return Built(days_); }
+    SkinLabel* moodLabel() const { return Built(mood_); }
+    SkinLinkLabel* moodLink() const { return Built(moodLink_); }
+    SkinLabel* totalLabel() const { return Built(total_); }
+    SkinLabel* countLabel() const { return Built(count_); }
+    SkinLabel* bestAmountLabel() const { return Built(bestAmount_); }
+    SkinLabel* bestDayLabel() const { return Built(bestDay_); }
+    SkinImage* noRecordsPicture() const { return Built(noRecords_); }
+    SkinImage* avatarPicture() const { return Built(avatar_); }
+    SkinPictureButton* autoSignInButton() const { return Built(autoSignIn_); }
+    SkinPictureButton* refreshButton() const { return Built(refresh_); }
 
 protected:
     void BuildControls() override;

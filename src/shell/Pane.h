@@ -18,7 +18,8 @@ namespace velmora {
 // - `ApplyAccountState` writes the account record (the pane's `WriteAccountState`);
 // - `SetSessionState` switches between the logged-out and the logged-in look
 //   (`WriteSessionState`).
-// A pane's accessors and actions that touch its controls call `EnsureBuilt` first.
+// A pane's accessors (through `Built`) and actions that touch its controls call `EnsureBuilt`
+// first.
 class Pane : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +47,14 @@ protected:
     virtual void WriteSessionState(bool /*loggedOut*/) {}
 
     ClientContext& context() const { return context_; }
+
+    // An accessor's answer: a control, or what the controls keep, once they are built
+    // (`SkinLabel* levelLabel() const { return Built(level_); }`).
+    template <typename Member>
+    const Member& Built(const Member& member) const {
+        EnsureBuilt();
+        return member;
+    }
 
 private:
     ClientContext& context_;

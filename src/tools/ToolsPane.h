@@ -23,10 +23,7 @@ public:
     // Replaces the browser the pages open in (tests use one that records them).
     void SetToolBrowser(std::unique_ptr<ToolBrowser> browser);
 
-    QListWidget* toolList() const {
-        EnsureBuilt();
-        return list_;
-    }
+    QListWidget* toolList() const { return Built(list_); }
 
 protected:
     void BuildControls() override;
