@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "app/ClientProgram.h"
@@ -48,9 +49,9 @@ std::unique_ptr<ClientProgram> LoadClient() {
     } else {
         failure = QString::fromLocal8Bit(dlerror());
     }
-    QMessageBox::critical(
-        nullptr, QStringLiteral("Velmora"),
-        QStringLiteral("程序文件不全，无法启动，请重新安装。\n\n%1").arg(failure));
+    const QString text = QStringLiteral("程序文件不全，无法启动，请重新安装。\n\n%1").arg(failure);
+    std::fprintf(stderr, "velmora: %s\n", text.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("Velmora"), text);
     return nullptr;
 }
 
@@ -63,14 +64,17 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     std::unique_ptr<ClientProgram> client;
-    bool failed = false;
+    // Loaded once: after the splash's first paint, or at its tick if it was never painted. Marked
+    // before loading, since the failure's message box lets the tick in while it is open.
+    bool tried = false;
     auto load = [&] {
-        if (!client && !failed) {
-            client = LoadClient();
-            failed = !client;
-            if (failed) {
-                QCoreApplication::exit(1);
-            }
+        if (tried) {
+            return;
+        }
+        tried = true;
+        client = LoadClient();
+        if (!client) {
+            QCoreApplication::exit(1);
         }
     };
     velmora::StartupWindow* splash = nullptr;
