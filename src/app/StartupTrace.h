@@ -7,7 +7,8 @@
 
 namespace velmora {
 
-// With VELMORA_TRACE_STARTUP set, the moments of the start go to the console as milliseconds
+// With VELMORA_TRACE_STARTUP set, the moments of the start (the splash just after its first paint,
+// the splash timer's tick, the main window shown) go to the console as milliseconds
 // since the epoch ("startup splash-shown 1765...") for the start-up benchmark.
 inline void TraceStartup(const char* moment) {
     static const bool tracing = qEnvironmentVariableIsSet("VELMORA_TRACE_STARTUP");

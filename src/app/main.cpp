@@ -21,6 +21,8 @@ namespace {
 
 using velmora::ClientProgram;
 
+constexpr char kGnutlsSelfSetUp[] = "GNUTLS_NO_IMPLICIT_INIT";
+
 // The module's file, found from where the program itself lies (never from the working folder or
 // the environment): beside it in the build tree, in the library folder once installed.
 QString ModulePath() {
@@ -37,8 +39,19 @@ QString ModulePath() {
 std::unique_ptr<ClientProgram> LoadClient() {
     const QByteArray path = QFile::encodeName(ModulePath());
     QString failure;
+    // GnuTLS comes with the network and directory libraries (never used by the client's exchanges,
+    // which go through OpenSSL) and sets itself up when loaded, about half a megabyte, unless told
+    // not to; every library that uses it sets it up itself first.
+    const bool gnutlsTold = qEnvironmentVariableIsSet(kGnutlsSelfSetUp);
+    if (!gnutlsTold) {
+        qputenv(kGnutlsSelfSetUp, "1");
+    }
     // Kept loaded until the program ends.
-    if (void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
+    void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!gnutlsTold) {
+        qunsetenv(kGnutlsSelfSetUp);
+    }
+    if (module != nullptr) {
         auto make = reinterpret_cast<velmora::ClientProgramFactory>(
             dlsym(module, velmora::ClientProgramEntry));
         if (make != nullptr) {
@@ -87,9 +100,11 @@ int main(int argc, char** argv) {
         }
         splash->deleteLater();
     });
-    splash->setOnFirstPaint(load);
+    splash->setOnFirstPaint([&load] {
+        velmora::TraceStartup("splash-shown");
+        load();
+    });
     splash->show();
-    QTimer::singleShot(0, [] { velmora::TraceStartup("splash-shown"); });
 
     // Whatever ends the program, the client (and its windows) goes before the application.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&client] { client.reset(); });

@@ -55,10 +55,7 @@ FundsOverviewPane::FundsOverviewPane(ClientContext& context, QWidget* parent, co
 void FundsOverviewPane::BuildControls() {
     host_ = new SkinHost(this, QStringLiteral(":/client/funds/overview_background.svg"), size());
 
-    auto* grid = new SkinImage(
-        this, QRect(7, 187, 692, 276),
-        RenderArtwork(QStringLiteral(":/client/funds/overview_grid.svg"), QSize(692, 276)));
-    grid->setFit(SkinImage::Fit::Actual);
+    // The background holds the table of funds too (one picture instead of two overlapping).
 
     levelLine_ = new SkinLabel(this, QRect(195, 21, 456, 56), QStringLiteral("您的账户级别为："),
                                Palette::Accent, Palette::Face(), 24);

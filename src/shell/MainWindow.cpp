@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeySequence>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QShortcut>
 
 #include <algorithm>
@@ -35,6 +38,10 @@ const NavEntry kNavEntries[MainWindow::NavButtonCount] = {
     {"账户记录", ":/client/nav/records.svg"},
 };
 
+// Where the content panes stand (the personal centre reaches one row lower): one of them always
+// covers it.
+const QRect kPaneArea(8, 133, 886, 477);
+
 }  // namespace
 
 MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(context) {
@@ -42,8 +49,16 @@ MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(cont
     setFixedSize(902, 642);
     // Closing this window ends the program, even while an answer is awaited.
     InputHold::SetProgramWindow(this);
-    host_ = new SkinHost(
-        this, RenderArtworkImage(QStringLiteral(":/client/main_background.svg"), QSize(902, 642)));
+    host_ = new SkinHost(this);
+    {
+        const QImage whole =
+            DrawArtworkImage(QStringLiteral(":/client/main_background.svg"), size());
+        for (const QRect& band : QRegion(rect()) - QRegion(kPaneArea)) {
+            picture_.emplace_back(band, whole.copy(band));
+        }
+        picture_.emplace_back(
+            kPaneArea, whole.copy(kPaneArea.center().x(), kPaneArea.top(), 1, kPaneArea.height()));
+    }
     const NavButtonStyle style = NavButtonStyle::TopBar();
     for (int n = 1; n <= NavButtonCount; ++n) {
         const NavEntry& entry = kNavEntries[n - 1];
@@ -119,6 +134,15 @@ void MainWindow::changeEvent(QEvent* event) {
         host_->refresh();
     }
     QWidget::changeEvent(event);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (const auto& [place, part] : picture_) {
+        if (event->region().intersects(place)) {
+            painter.drawImage(place, part);
+        }
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "shell/ClientContext.h"
 
@@ -29,6 +31,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Ctrl+1 … Ctrl+7 choose a pane, Ctrl+Tab and Ctrl+Shift+Tab the next and previous one.
@@ -36,6 +39,11 @@ private:
 
     ClientContext& context_;
     SkinHost* host_ = nullptr;
+    // The window's picture, in the parts that show: the bands round the content area as they are
+    // drawn, and one column of the content area (a vertical gradient, always under a pane) that
+    // is stretched across it. The whole picture would hold 2.3 MB, three quarters of it never
+    // seen.
+    std::vector<std::pair<QRect, QImage>> picture_;
     std::array<SkinNavButton*, NavButtonCount> buttons_{};
 };
 

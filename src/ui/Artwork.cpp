@@ -58,6 +58,10 @@ QImage RenderArtworkImage(const QString& resource, const QSize& size) {
     return *found;
 }
 
+QImage DrawArtworkImage(const QString& resource, const QSize& size) {
+    return Render(resource, size);
+}
+
 QByteArray DefaultAvatarPng() {
     static const QByteArray png = [] {
         QByteArray bytes;
