@@ -1,6 +1,7 @@
 // Renders an SVG into a PNG at build time: the application icon at each size of the hicolor icon
 // theme, and the splash, which so needs no drawing when the program starts.
-// velmora_icon_render <svg> <size | WIDTHxHEIGHT> <png>
+// velmora_icon_render <svg> <size | WIDTHxHEIGHT> <png | argb>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -34,7 +35,20 @@ int main(int argc, char** argv) {
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
     }
-    if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    const QString target = QString::fromLocal8Bit(argv[3]);
+    if (target.endsWith(QLatin1String(".argb"))) {
+        // The pixels as they lie in memory (premultiplied ARGB, this machine's byte order), for a
+        // picture the program shows without decoding anything.
+        QFile raw(target);
+        const auto bytes = static_cast<qint64>(image.sizeInBytes());
+        if (!raw.open(QIODevice::WriteOnly) ||
+            raw.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes) {
+            QTextStream(stderr) << "velmora_icon_render: cannot write " << argv[3] << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (!image.save(target, "PNG")) {
         QTextStream(stderr) << "velmora_icon_render: cannot write " << argv[3] << "\n";
         return 1;
     }

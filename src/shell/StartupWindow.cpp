@@ -2,18 +2,33 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResource>
 #include <QScreen>
 
 #include <utility>
 
 namespace velmora {
+namespace {
+
+// Drawn from splash.svg when the program was built and stored as raw pixels: the splash shows
+// before anything else of the client is loaded, and shows them where they lie in the program.
+QImage StoredPicture() {
+    const QResource stored(QStringLiteral(":/start/splash.argb"));
+    const QSize size(350, 403);
+    if (stored.compressionAlgorithm() != QResource::NoCompression ||
+        stored.size() != qint64{size.width()} * size.height() * 4) {
+        return {};
+    }
+    return QImage(stored.data(), size.width(), size.height(), size.width() * 4,
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
 
 StartupWindow::StartupWindow(std::function<void()> onStartupTimer)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       onStartupTimer_(std::move(onStartupTimer)),
-      // Drawn from splash.svg when the program was built: the splash shows before anything else
-      // of the client is loaded.
-      picture_(QStringLiteral(":/start/splash.png")) {
+      picture_(StoredPicture()) {
     setWindowTitle(QString());
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(350, 403);
