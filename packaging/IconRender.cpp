@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        QTextStream(stderr) << "usage: velmora_icon_render <svg> <size | WIDTHxHEIGHT> <png>\n";
+        QTextStream(stderr)
+            << "usage: velmora_icon_render <svg> <size | WIDTHxHEIGHT> <png | argb>\n";
         return 2;
     }
     // Text in a picture (the splash's) needs the fonts, hence an application; no display.
@@ -19,10 +20,9 @@ int main(int argc, char** argv) {
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
     const QStringList sides = QString::fromLatin1(argv[2]).split(QLatin1Char('x'));
     bool wide = false;
-    bool high = false;
+    bool high = true;  // one number: a square
     const int width = sides.value(0).toInt(&wide);
     const int height = sides.size() == 2 ? sides.value(1).toInt(&high) : width;
-    high = sides.size() == 1 ? wide : high;
     if (!renderer.isValid() || sides.size() > 2 || !wide || !high || width <= 0 || height <= 0) {
         QTextStream(stderr) << "velmora_icon_render: cannot render " << argv[1] << " at " << argv[2]
                             << "\n";

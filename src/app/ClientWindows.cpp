@@ -29,8 +29,8 @@
 namespace velmora {
 namespace {
 
-const QRect kContentPlace(8, 133, 886, 477);
-const QRect kCentrePlace(8, 133, 886, 478);
+const QRect kContentPlace = MainWindow::PaneArea;
+const QRect kCentrePlace = MainWindow::PaneArea.adjusted(0, 0, 0, 1);
 const QRect kSubPanePlace(181, 0, 705, 477);
 const QRect kGameCardPlace(158, 0, 717, 477);
 

@@ -84,9 +84,6 @@ public:
         PrepareFonts();
         InstallSkinAccessibility();
     }
-    // The windows go before the objects they were built on.
-    ~DesktopClient() override { mainWindow_.reset(); }
-
     void ShowMainWindow() override {
         if (mainWindow_) {
             return;
@@ -111,6 +108,7 @@ private:
     QtPrompter prompter_;
     Clock clock_;
     ClientContext context_;
+    // Last, so the windows go before the objects they were built on.
     std::unique_ptr<MainWindow> mainWindow_;
 };
 

@@ -28,18 +28,9 @@ public:
 
     SkinLabel* levelLabel() const { return Built(level_); }
     // Whether permission row n (0 to 6, in the order of the table) shows the ticked mark.
-    bool isTicked(int row) const {
-        EnsureBuilt();
-        return ticked_[static_cast<std::size_t>(row)];
-    }
-    SkinLabel* statusLabel(Service service) const {
-        EnsureBuilt();
-        return status_[service];
-    }
-    SkinPictureButton* serviceButton(Service service) const {
-        EnsureBuilt();
-        return buttons_[service];
-    }
+    bool isTicked(int row) const { return Built(ticked_)[static_cast<std::size_t>(row)]; }
+    SkinLabel* statusLabel(Service service) const { return Built(status_)[service]; }
+    SkinPictureButton* serviceButton(Service service) const { return Built(buttons_)[service]; }
 
 protected:
     void BuildControls() override;

@@ -48,10 +48,7 @@ public:
     QLabel* withdrawingFundsLabel() const { return Built(withdrawingFunds_); }
     QLabel* transferringCreditLabel() const { return Built(transferringCredit_); }
     QLabel* arrivalTimeLabel() const { return Built(arrivalTime_); }
-    SkinPictureButton* fundButton(FundButton which) const {
-        EnsureBuilt();
-        return buttons_[which];
-    }
+    SkinPictureButton* fundButton(FundButton which) const { return Built(buttons_)[which]; }
 
 protected:
     void BuildControls() override;

@@ -38,10 +38,6 @@ const NavEntry kNavEntries[MainWindow::NavButtonCount] = {
     {"账户记录", ":/client/nav/records.svg"},
 };
 
-// Where the content panes stand (the personal centre reaches one row lower): one of them always
-// covers it.
-const QRect kPaneArea(8, 133, 886, 477);
-
 }  // namespace
 
 MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(context) {
@@ -53,11 +49,11 @@ MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(cont
     {
         const QImage whole =
             DrawArtworkImage(QStringLiteral(":/client/main_background.svg"), size());
-        for (const QRect& band : QRegion(rect()) - QRegion(kPaneArea)) {
+        for (const QRect& band : QRegion(rect()) - QRegion(PaneArea)) {
             picture_.emplace_back(band, whole.copy(band));
         }
         picture_.emplace_back(
-            kPaneArea, whole.copy(kPaneArea.center().x(), kPaneArea.top(), 1, kPaneArea.height()));
+            PaneArea, whole.copy(PaneArea.center().x(), PaneArea.top(), 1, PaneArea.height()));
     }
     const NavButtonStyle style = NavButtonStyle::TopBar();
     for (int n = 1; n <= NavButtonCount; ++n) {

@@ -19,6 +19,9 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int NavButtonCount = 7;
+    // Where the content panes stand (the personal centre reaches one row lower): one of them
+    // always covers it.
+    static constexpr QRect PaneArea{8, 133, 886, 477};
 
     explicit MainWindow(ClientContext& context);
 

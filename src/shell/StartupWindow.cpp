@@ -14,7 +14,7 @@ namespace {
 // before anything else of the client is loaded, and shows them where they lie in the program.
 QImage StoredPicture() {
     const QResource stored(QStringLiteral(":/start/splash.argb"));
-    const QSize size(350, 403);
+    constexpr QSize size = StartupWindow::Size;
     if (stored.compressionAlgorithm() != QResource::NoCompression ||
         stored.size() != qint64{size.width()} * size.height() * 4) {
         return {};
@@ -31,7 +31,7 @@ StartupWindow::StartupWindow(std::function<void()> onStartupTimer)
       picture_(StoredPicture()) {
     setWindowTitle(QString());
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(350, 403);
+    setFixedSize(Size);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }

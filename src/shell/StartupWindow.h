@@ -14,6 +14,7 @@ class StartupWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int StartupDelayMs = 1500;
+    static constexpr QSize Size{350, 403};
 
     explicit StartupWindow(std::function<void()> onStartupTimer);
 
