@@ -219,7 +219,7 @@ int Session(int argc, char** argv, const std::string& baseUrl, const QString& us
 class FixedAnswer final : public velmora::Transport {
 public:
     explicit FixedAnswer(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::string HttpTransport(const velmora::HttpRequest&, std::string*,
+    std::string HttpTransport(const velmora::HttpRequest&, velmora::ExchangeNotes*,
                               const velmora::CancelFlag*) override {
         return bytes_;
     }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -45,6 +47,21 @@ std::string SessionFromCookie(const httplib::Request& request) {
         at += name.size();
     }
     return {};
+}
+
+// An HTTP date ("Mon, 14 Dec 2026 15:59:58 GMT"), written without the process's locale.
+std::string HttpDate(std::int64_t at) {
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t moment = static_cast<std::time_t>(at);
+    std::tm parts{};
+    gmtime_r(&moment, &parts);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[parts.tm_wday],
+                  parts.tm_mday, kMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
+                  parts.tm_min, parts.tm_sec);
+    return text;
 }
 
 void Configure(httplib::Server& server) {
@@ -161,6 +178,12 @@ Service::Service(ServiceOptions options, std::ostream& console)
     const std::array<httplib::Server*, 3> servers{scripts_.get(), files_.get(), outside_.get()};
     for (httplib::Server* server : servers) {
         Configure(*server);
+        // Every answer tells the service's time, as a web server with a clock does: the client
+        // judges the records' times by it, not by its own clock.
+        server->set_post_routing_handler(
+            [this](const httplib::Request&, httplib::Response& answer) {
+                answer.set_header("Date", HttpDate(clock_.now()));
+            });
         guards_.push_back(std::make_unique<ConnectionGuard>(options_.listener));
         guards_.back()->Install(*server);
     }

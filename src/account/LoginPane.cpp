@@ -211,6 +211,7 @@ void LoginPane::CompleteLogin(const ServerResponse& answer) {
     }
 
     account.LoggedIn = true;
+    ++context().logins;
     velmora::ApplyAccountState(context());
     SetPaneSessionState(context(), false);
 

@@ -23,6 +23,8 @@ QString StageText(const TrackedOrder& order) {
             return QStringLiteral("仍在充值中");
         case TrackedOrder::Stage::Unconfirmed:
             return QStringLiteral("未确认");
+        case TrackedOrder::Stage::NotFound:
+            return QStringLiteral("未找到记录");
         case TrackedOrder::Stage::Following:
             break;
     }

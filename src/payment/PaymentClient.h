@@ -43,8 +43,10 @@ public:
     // The service answered the request sent at `sentAt`.
     virtual PaymentEnd PaymentAnswered(const PendingOrder& order, const ServerResponse& answer,
                                        const QDateTime& sentAt) = 0;
-    // No answer came back: the order may or may not be in.
-    virtual PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt) = 0;
+    // No answer came back: the order may or may not be in, unless `neverSent` (it surely never
+    // left: the connection was refused, the name not resolved).
+    virtual PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt,
+                                   bool neverSent) = 0;
 };
 
 }  // namespace velmora

@@ -190,7 +190,7 @@ void PaymentPasswordDialog::Pay(const QString& paymentPassword) {
             // The order may have gone in all the same: the pane finds out, never sends it blindly
             // again.
             const PendingOrder order = order_;
-            end = client_.PaymentLost(order, sentAt);
+            end = client_.PaymentLost(order, sentAt, result.neverSent);
             if (!self) {
                 return;
             }

@@ -31,9 +31,12 @@ ScriptResult Post(Transport& transport, std::string_view baseUrl, std::string_vi
     request.method = "POST";
     request.body = *body;
     request.freshConnection = MovesMoney(script);
-    result.answer = ServerResponse::FromBytes(transport.HttpTransport(request));
+    ExchangeNotes notes;
+    result.answer = ServerResponse::FromBytes(transport.HttpTransport(request, &notes));
     result.outcome =
         result.answer.empty() ? ScriptOutcome::NetworkFailure : ScriptOutcome::Answered;
+    result.serviceTime = notes.date;
+    result.neverSent = !result.answered() && notes.neverSent;
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,12 @@ enum class ScriptOutcome {
 struct ScriptResult {
     ScriptOutcome outcome = ScriptOutcome::NetworkFailure;
     ServerResponse answer;
+    // The service's clock when it answered (its "Date" header, seconds since the epoch), where
+    // the answer carried one.
+    std::optional<std::int64_t> serviceTime;
+    // A network failure in which the request surely never left (see `ExchangeNotes`); false for
+    // every failure that may have reached the service.
+    bool neverSent = false;
 
     bool answered() const { return outcome == ScriptOutcome::Answered; }
 };

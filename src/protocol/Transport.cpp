@@ -210,10 +210,33 @@ void LimitRedirects(CURL* handle, std::string_view url) {
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
 }
 
+// Failures that end an exchange before any byte of its request is written: nothing reached the
+// service.
+bool NeverSent(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Runs the prepared exchange. Any failure (no connection, a dropped or stalled transfer, an
 // HTTP error status, a cancel) gives the empty result: a partly read answer is never handed on.
-bool Perform(CURL* handle) {
-    if (curl_easy_perform(handle) != CURLE_OK) {
+// `neverSent`, when given, tells a failure that surely sent nothing.
+bool Perform(CURL* handle, bool* neverSent = nullptr) {
+    const CURLcode code = curl_easy_perform(handle);
+    if (neverSent != nullptr) {
+        *neverSent = NeverSent(code);
+    }
+    if (code != CURLE_OK) {
         return false;
     }
     long status = 0;
@@ -272,8 +295,29 @@ CurlTransport::CurlTransport(TransportTimeouts timeouts, std::string caFile)
     SharedStore::Handle();
 }
 
-std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string* responseHeaders,
+std::optional<std::int64_t> AnswerDate(std::string_view headers) {
+    // Header names are case-insensitive; the value runs to the end of its line.
+    const std::string lower = AsciiLower(headers);
+    std::size_t at = lower.starts_with("date:") ? 0 : lower.find("\ndate:");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    at = lower.find(':', at) + 1;
+    const std::size_t end = headers.find_first_of("\r\n", at);
+    const std::string value(headers.substr(at, end == std::string_view::npos ? end : end - at));
+    const time_t moment = curl_getdate(value.c_str(), nullptr);
+    if (moment <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(moment);
+}
+
+std::string CurlTransport::HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
                                          const CancelFlag* cancel) {
+    if (notes != nullptr) {
+        *notes = ExchangeNotes{};
+        notes->neverSent = true;  // until the exchange is started
+    }
     const bool get = IsGetMethod(request.method);
     const bool post = IsPostMethod(request.method);
     const std::optional<UrlParts> address = ReadUrl(request.url);
@@ -317,11 +361,14 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, std::string
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
-    const bool ok = Perform(h);
-    if (responseHeaders != nullptr) {
-        *responseHeaders = exchange.headers.size() <= kResponseHeaderLimit
-                               ? exchange.headers
-                               : std::string(kResponseHeaderLimit, ' ');
+    bool neverSent = false;
+    const bool ok = Perform(h, &neverSent);
+    if (notes != nullptr) {
+        notes->headers = exchange.headers.size() <= kResponseHeaderLimit
+                             ? exchange.headers
+                             : std::string(kResponseHeaderLimit, ' ');
+        notes->date = AnswerDate(exchange.headers);
+        notes->neverSent = neverSent;
     }
     return ok ? std::move(exchange.body) : std::string();
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,22 @@ struct HttpRequest {
 // Set from another thread to end an exchange early; the exchange then gives the empty result.
 using CancelFlag = std::atomic<bool>;
 
+// What an exchange tells besides its body.
+struct ExchangeNotes {
+    // The raw header block of the final answer; blanks when it does not fit 1024 bytes.
+    std::string headers;
+    // The moment the answer's "Date" header names (seconds since the epoch), where it has one.
+    std::optional<std::int64_t> date;
+    // True only when it is certain that no byte of the request left: the name did not resolve,
+    // the connection was refused or its TLS handshake failed, or the address could not be used.
+    // Every other failure may have reached the service.
+    bool neverSent = false;
+};
+
+// The moment an answer's "Date" header names (seconds since the epoch); none without a header
+// that reads as an HTTP date.
+std::optional<std::int64_t> AnswerDate(std::string_view headers);
+
 // How HTTP reaches the service and the outside services. The client's panes and the tests talk
 // to this interface; `CurlTransport` is the real one.
 class Transport {
@@ -30,10 +48,9 @@ public:
     virtual ~Transport() = default;
 
     // One complete exchange. Returns every body byte read; the empty result (or the failure
-    // result, see `FailedExchange`) when the exchange failed. `responseHeaders`, when given,
-    // receives the raw response header block.
-    virtual std::string HttpTransport(const HttpRequest& request,
-                                      std::string* responseHeaders = nullptr,
+    // result, see `FailedExchange`) when the exchange failed. `notes`, when given, receives the
+    // answer's header block and whether a failed request surely never left.
+    virtual std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes = nullptr,
                                       const CancelFlag* cancel = nullptr) = 0;
 
     // A plain download (HTTP/1.0, "Accept: */*"). Empty bytes when nothing could be read.
@@ -89,7 +106,7 @@ public:
     explicit CurlTransport(TransportTimeouts timeouts = {},
                            std::string caFile = CaFileFromEnvironment());
 
-    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders = nullptr,
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes = nullptr,
                               const CancelFlag* cancel = nullptr) override;
     std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) override;
 

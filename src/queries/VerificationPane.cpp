@@ -191,7 +191,8 @@ PaymentClient::PaymentEnd VerificationPane::PaymentAnswered(const PendingOrder& 
     return PaymentEnd::Paid;
 }
 
-PaymentClient::PaymentEnd VerificationPane::PaymentLost(const PendingOrder&, const QDateTime&) {
+PaymentClient::PaymentEnd VerificationPane::PaymentLost(const PendingOrder&, const QDateTime&,
+                                                        bool) {
     context().prompter.SkinMessage(NetworkFailureMessage, MessageButtons::Ok, {},
                                    MessageIcon::Warning);
     return PaymentEnd::Stays;

@@ -42,7 +42,8 @@ public:
                                      const QString& paymentPassword) const override;
     PaymentEnd PaymentAnswered(const PendingOrder& order, const ServerResponse& answer,
                                const QDateTime& sentAt) override;
-    PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt) override;
+    PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt,
+                           bool neverSent) override;
 
     SkinNavButton* sideButton(int n) const;
     VerificationPage* page(int n) const;

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
@@ -33,6 +37,8 @@ const char* StageName(TrackedOrder::Stage stage) {
             return "given-up";
         case TrackedOrder::Stage::Unconfirmed:
             return "unconfirmed";
+        case TrackedOrder::Stage::NotFound:
+            return "not-found";
     }
     return "following";
 }
@@ -40,12 +46,104 @@ const char* StageName(TrackedOrder::Stage stage) {
 TrackedOrder::Stage StageOfName(const QString& name) {
     for (const auto stage : {TrackedOrder::Stage::Following, TrackedOrder::Stage::Succeeded,
                              TrackedOrder::Stage::Refunded, TrackedOrder::Stage::GivenUp,
-                             TrackedOrder::Stage::Unconfirmed}) {
+                             TrackedOrder::Stage::Unconfirmed, TrackedOrder::Stage::NotFound}) {
         if (name == QLatin1String(StageName(stage))) {
             return stage;
         }
     }
     return TrackedOrder::Stage::GivenUp;  // an unknown word is never followed blindly
+}
+
+// Writes the books' files on a thread of its own, so that the user-interface thread never waits
+// for the disk: of each file the newest text handed over is written (an older one still waiting
+// is simply replaced), each file whole under another name and then renamed over the old one.
+// What is still waiting when the program ends is written before it ends.
+class BookWriter {
+public:
+    static BookWriter& Instance() {
+        static BookWriter writer;
+        return writer;
+    }
+
+    void Write(const QString& path, QByteArray bytes) {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_[path] = std::move(bytes);
+            if (!thread_.joinable()) {
+                thread_ = std::thread([this] { Run(); });
+            }
+        }
+        wake_.notify_one();
+    }
+
+    // Waits until every text handed over is on disk.
+    void Flush() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return pending_.empty() && !writing_; });
+    }
+
+    ~BookWriter() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+private:
+    BookWriter() = default;
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            if (pending_.empty()) {
+                return;  // stopping, and everything is written
+            }
+            auto next = pending_.begin();
+            const QString path = next->first;
+            const QByteArray bytes = std::move(next->second);
+            pending_.erase(next);
+            writing_ = true;
+            lock.unlock();
+            WriteFile(path, bytes);
+            lock.lock();
+            writing_ = false;
+            if (pending_.empty()) {
+                idle_.notify_all();
+            }
+        }
+    }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return;  // the book stays in memory; the next change tries again
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(bytes);
+        file.commit();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::map<QString, QByteArray> pending_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+QString MomentText(const QDateTime& moment) {
+    return moment.toUTC().toString(Qt::ISODate);
+}
+
+QDateTime ReadMoment(const QJsonValue& value) {
+    QDateTime moment = QDateTime::fromString(value.toString(), Qt::ISODate);
+    return moment.isValid() ? moment.toUTC() : QDateTime();
 }
 
 QJsonObject ToJson(const TrackedOrder& order) {
@@ -56,6 +154,9 @@ QJsonObject ToJson(const TrackedOrder& order) {
                        {QStringLiteral("option"), order.option},
                        {QStringLiteral("extra"), order.extra},
                        {QStringLiteral("submittedAt"), order.submittedAt.toString(kTimeFormat)},
+                       {QStringLiteral("recordFrom"), MomentText(order.record.from)},
+                       {QStringLiteral("recordTo"), MomentText(order.record.to)},
+                       {QStringLiteral("answered"), order.answered},
                        {QStringLiteral("number"), order.number},
                        {QStringLiteral("status"), order.status},
                        {QStringLiteral("stage"), QLatin1String(StageName(order.stage))}};
@@ -74,8 +175,16 @@ std::optional<TrackedOrder> FromJson(const QJsonObject& object) {
     order.number = object.value(QStringLiteral("number")).toString();
     order.status = object.value(QStringLiteral("status")).toString();
     order.stage = StageOfName(object.value(QStringLiteral("stage")).toString());
+    order.answered = object.value(QStringLiteral("answered")).toBool();
     if (!IsRechargeKind(order.kind) || order.target.isEmpty() || !order.submittedAt.isValid()) {
         return std::nullopt;
+    }
+    order.record = {ReadMoment(object.value(QStringLiteral("recordFrom"))),
+                    ReadMoment(object.value(QStringLiteral("recordTo")))};
+    if (!order.record.from.isValid() || !order.record.to.isValid()) {
+        // A book written before windows were kept: the client's clock was all it knew.
+        order.record =
+            WindowOfExchange(ServiceClock(), order.submittedAt, order.submittedAt, false);
     }
     return order;
 }
@@ -85,11 +194,33 @@ bool SameOrder(const TrackedOrder& tracked, const PendingOrder& order) {
            SameFaceValue(tracked.faceValue, order.faceValue) && tracked.option == order.option;
 }
 
-bool RecordFits(const RecordedOrder& record, const QString& kind, const QString& target,
-                const QString& faceValue, const QDateTime& sentAt) {
+// Whether a record is of this kind, target and face value.
+bool RecordIsOf(const RecordedOrder& record, const QString& kind, const QString& target,
+                const QString& faceValue) {
     return RecordKindMatches(kind, record.kindWord) && record.target == target &&
-           SameFaceValue(record.faceValue, faceValue) && record.submittedAt.isValid() &&
-           record.submittedAt >= sentAt.addSecs(-FollowTiming::LookupSlackSeconds);
+           SameFaceValue(record.faceValue, faceValue) && record.submittedAt.isValid();
+}
+
+// The zones to read an order's record in, the likeliest first: the learned one; else the
+// client's own, and for an answered order every other zone too, nearest first.
+std::vector<int> ZonesToTry(const ServiceClock& clock, const TrackedOrder& order) {
+    if (const std::optional<int> zone = clock.zoneOffset()) {
+        return {*zone};
+    }
+    const int own = clock.ZoneOrAssumed(order.submittedAt);
+    std::vector<int> zones{own};
+    if (!order.answered) {
+        return zones;
+    }
+    for (int zone = ServiceClock::WestmostZoneSeconds; zone <= ServiceClock::EastmostZoneSeconds;
+         zone += ServiceClock::ZoneStepSeconds) {
+        if (zone != own) {
+            zones.push_back(zone);
+        }
+    }
+    std::stable_sort(zones.begin() + 1, zones.end(),
+                     [own](int a, int b) { return std::abs(a - own) < std::abs(b - own); });
+    return zones;
 }
 
 }  // namespace
@@ -112,12 +243,30 @@ std::vector<RecordedOrder> ReadRecordedOrders(const ServerResponse& answer) {
         record.target = fields[2].trimmed();
         record.faceValue = fields[6].trimmed();
         record.status = fields[8].trimmed();
-        record.submittedAt = QDateTime::fromString(fields[9].trimmed(), kTimeFormat);
+        record.submittedAt = ServiceClock::ReadWallTime(fields[9]);
         if (!record.number.isEmpty()) {
             records.push_back(record);
         }
     }
     return records;
+}
+
+RecordWindow WindowOfExchange(const ServiceClock& clock, const QDateTime& sentAt,
+                              const QDateTime& endedAt, bool answered) {
+    const int slack =
+        clock.known() ? FollowTiming::ClockSlackSeconds : FollowTiming::UnknownClockSlackSeconds;
+    const int late = answered ? 0 : FollowTiming::LateRecordSeconds;
+    return {clock.ServiceMoment(sentAt).addSecs(-slack),
+            clock.ServiceMoment(std::max(sentAt, endedAt)).addSecs(slack + late)};
+}
+
+DaySpan DaysHolding(const QDateTime& from, const QDateTime& to, const ServiceClock& clock) {
+    if (const std::optional<int> zone = clock.zoneOffset()) {
+        return {ServiceClock::WallTime(from, *zone).date(),
+                ServiceClock::WallTime(to, *zone).date()};
+    }
+    return {ServiceClock::WallTime(from, ServiceClock::WestmostZoneSeconds).date(),
+            ServiceClock::WallTime(to, ServiceClock::EastmostZoneSeconds).date()};
 }
 
 bool SameFaceValue(const QString& a, const QString& b) {
@@ -153,11 +302,16 @@ int PauseBeforePoll(int polls) {
 
 OrderBook::OrderBook(const QString& folder, const QString& userName)
     : folder_(folder), userName_(userName) {
+    BookWriter::Instance().Flush();  // a change still on its way to the file is read too
     QFile file(QDir(folder_).filePath(FileName(userName_)));
     if (!file.open(QIODevice::ReadOnly)) {
         return;
     }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonValue zone = document.object().value(QStringLiteral("serviceZone"));
+    if (zone.isDouble() && ServiceClock::IsZoneOffset(zone.toInt())) {
+        serviceZone_ = zone.toInt();
+    }
     for (const QJsonValue& value : document.object().value(QStringLiteral("orders")).toArray()) {
         if (std::optional<TrackedOrder> order = FromJson(value.toObject())) {
             orders_.push_back(*order);
@@ -197,15 +351,17 @@ bool OrderBook::Save() const {
     for (const TrackedOrder& order : orders_) {
         list.append(ToJson(order));
     }
-    QSaveFile file(QDir(folder_).filePath(FileName(userName_)));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    QJsonObject document{{QStringLiteral("user"), userName_}, {QStringLiteral("orders"), list}};
+    if (serviceZone_) {
+        document.insert(QStringLiteral("serviceZone"), *serviceZone_);
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("user"), userName_},
-                                         {QStringLiteral("orders"), list}})
-                   .toJson(QJsonDocument::Indented));
-    return file.commit();
+    BookWriter::Instance().Write(QDir(folder_).filePath(FileName(userName_)),
+                                 QJsonDocument(document).toJson(QJsonDocument::Indented));
+    return true;
+}
+
+void OrderBook::FlushWrites() {
+    BookWriter::Instance().Flush();
 }
 
 std::optional<TrackedOrder> OrderBook::RecentRepeat(const PendingOrder& order,
@@ -225,43 +381,61 @@ bool OrderBook::Knows(const QString& number) const {
                        [&](const TrackedOrder& order) { return order.number == number; });
 }
 
-void OrderBook::ClaimRecords(const std::vector<RecordedOrder>& records) {
-    std::vector<const RecordedOrder*> oldestFirst;
-    for (const RecordedOrder& record : records) {
-        oldestFirst.push_back(&record);
-    }
-    std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
-                     [](const RecordedOrder* a, const RecordedOrder* b) {
-                         return a->submittedAt < b->submittedAt;
-                     });
+std::vector<TrackedOrder*> OrderBook::ClaimRecords(const std::vector<RecordedOrder>& records,
+                                                   ServiceClock& clock) {
+    std::vector<TrackedOrder*> waiting;
     for (TrackedOrder& order : orders_) {
-        if (!order.following() || !order.number.isEmpty()) {
-            continue;
+        if (order.following() && order.number.isEmpty()) {
+            waiting.push_back(&order);
         }
-        for (const RecordedOrder* record : oldestFirst) {
-            if (!Knows(record->number) &&
-                RecordFits(*record, order.kind, order.target, order.faceValue, order.submittedAt)) {
-                order.number = record->number;
+    }
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const TrackedOrder* a, const TrackedOrder* b) {
+                         return a->record.from < b->record.from;
+                     });
+    std::vector<TrackedOrder*> claimed;
+    for (TrackedOrder* order : waiting) {
+        for (const int zone : ZonesToTry(clock, *order)) {
+            const RecordedOrder* earliest = nullptr;
+            for (const RecordedOrder& record : records) {
+                if (!Knows(record.number) &&
+                    RecordIsOf(record, order->kind, order->target, order->faceValue) &&
+                    order->record.contains(ServiceClock::MomentOf(record.submittedAt, zone)) &&
+                    (earliest == nullptr || record.submittedAt < earliest->submittedAt)) {
+                    earliest = &record;
+                }
+            }
+            if (earliest != nullptr) {
+                order->number = earliest->number;
+                claimed.push_back(order);
+                // Only the few seconds of an answered exchange tell the zone for certain.
+                if (order->answered && !clock.zoneOffset()) {
+                    clock.setZoneOffset(zone);
+                    serviceZone_ = zone;
+                }
                 break;
             }
         }
     }
+    return claimed;
 }
 
 std::optional<RecordedOrder> FindPlacedOrder(const std::vector<RecordedOrder>& records,
-                                             const PendingOrder& order, const QDateTime& sentAt,
-                                             const OrderBook& book) {
-    std::optional<RecordedOrder> newest;
+                                             const PendingOrder& order, const RecordWindow& window,
+                                             const OrderBook& book, const ServiceClock& clock) {
+    const int zone = clock.ZoneOrAssumed(window.from);
+    std::optional<RecordedOrder> earliest;
     for (const RecordedOrder& record : records) {
         if (book.Knows(record.number) ||
-            !RecordFits(record, order.kind, order.target, order.faceValue, sentAt)) {
+            !RecordIsOf(record, order.kind, order.target, order.faceValue) ||
+            !window.contains(ServiceClock::MomentOf(record.submittedAt, zone))) {
             continue;
         }
-        if (!newest || record.submittedAt > newest->submittedAt) {
-            newest = record;
+        if (!earliest || record.submittedAt < earliest->submittedAt) {
+            earliest = record;
         }
     }
-    return newest;
+    return earliest;
 }
 
 }  // namespace velmora

@@ -8,10 +8,43 @@
 #include <vector>
 
 #include "payment/PaidOrder.h"
+#include "shell/ServiceClock.h"
 
 namespace velmora {
 
 class ServerResponse;
+
+// Where the record of an order can lie on the service's clock (UTC moments, both ends included):
+// from just before its request left to just after its exchange ended.
+struct RecordWindow {
+    QDateTime from;
+    QDateTime to;
+
+    bool contains(const QDateTime& moment) const { return moment >= from && moment <= to; }
+};
+
+// Follow-up timing: asked after 10 s first, then at twice the last pause up to 60 s; given up 30
+// minutes after the order was placed.
+namespace FollowTiming {
+inline constexpr int FirstPauseSeconds = 10;
+inline constexpr int LongestPauseSeconds = 60;
+inline constexpr int GiveUpSeconds = 30 * 60;
+// How far the service's clock, as learned from its answers, may be off (the header counts whole
+// seconds, and the answer takes its time to arrive).
+inline constexpr int ClockSlackSeconds = 5;
+// The same while no answer has told the service's clock: the client's own clock is all there is.
+inline constexpr int UnknownClockSlackSeconds = 120;
+// How long after a lost exchange ended the service may still have written the order.
+inline constexpr int LateRecordSeconds = 60;
+// A repeat of an order within this time is questioned.
+inline constexpr int RepeatWindowSeconds = 10 * 60;
+}  // namespace FollowTiming
+
+// The window of an order whose request left when the client's clock read `sentAt` and whose
+// exchange ended at `endedAt` (the client's clock too); `answered`: the service's answer said it
+// took the order, so its record was written before the answer left.
+RecordWindow WindowOfExchange(const ServiceClock& clock, const QDateTime& sentAt,
+                              const QDateTime& endedAt, bool answered);
 
 // What the client knows of one recharge order it placed: enough to ask whether the same order
 // was just placed, to follow it until the service has finished with it, and to place it again.
@@ -22,7 +55,9 @@ struct TrackedOrder {
         Succeeded,    // the record says the credit arrived
         Refunded,     // the record says it failed and the price went back
         GivenUp,      // still pending after the following time; the user was told
-        Unconfirmed,  // the answer was lost and the lookup failed: kept so a repeat is questioned
+        Unconfirmed,  // the answer was lost and its record not found yet: followed until it
+                      // shows, and a repeat is questioned
+        NotFound,     // unconfirmed, and no record showed while it was followed
     };
     QString kind;  // the order kind as sent ("话费充值" …)
     QString target;
@@ -30,14 +65,16 @@ struct TrackedOrder {
     double price = 0;
     QString option;
     QString extra;
-    QDateTime submittedAt;  // when the request left
+    QDateTime submittedAt;  // when the request left, by the client's clock (as the user saw it)
+    RecordWindow record;    // where its record can lie on the service's clock
+    bool answered = false;  // the service's answer said it took the order
     QString number;         // the service's order number, once a record showed it
     QString status;         // the record's own word ("充值中", "成功" …), empty before any
     Stage stage = Stage::Following;
     QDateTime nextPollAt;  // when it is asked for next, while followed
     int polls = 0;         // how often it was asked for
 
-    bool following() const { return stage == Stage::Following; }
+    bool following() const { return stage == Stage::Following || stage == Stage::Unconfirmed; }
 };
 
 // One recharge record of a "chaxun.php" listing.
@@ -47,7 +84,7 @@ struct RecordedOrder {
     QString target;
     QString faceValue;
     QString status;
-    QDateTime submittedAt;
+    QDateTime submittedAt;  // the service's local time, as wall time (see `ServiceClock`)
 };
 
 // The recharge records of a listing answer (the header and closing lines are not records); none
@@ -62,17 +99,6 @@ bool SameFaceValue(const QString& a, const QString& b);
 enum class RecordOutcome { Pending, Succeeded, Refunded };
 RecordOutcome OutcomeOfStatus(const QString& status);
 
-// Follow-up timing: asked after 10 s first, then at twice the last pause up to 60 s; given up 30
-// minutes after the order was placed.
-namespace FollowTiming {
-inline constexpr int FirstPauseSeconds = 10;
-inline constexpr int LongestPauseSeconds = 60;
-inline constexpr int GiveUpSeconds = 30 * 60;
-// A record counts for a lost answer when submitted no earlier than this before the request left.
-inline constexpr int LookupSlackSeconds = 120;
-// A repeat of an order within this time is questioned.
-inline constexpr int RepeatWindowSeconds = 10 * 60;
-}  // namespace FollowTiming
 // The pause before poll number `polls` + 1 of an order.
 int PauseBeforePoll(int polls);
 
@@ -95,8 +121,12 @@ public:
 
     // Adds an order and saves the book. Orders finished more than two days ago are dropped.
     TrackedOrder& Add(const TrackedOrder& order, const QDateTime& now);
-    // Writes the book; false when the file could not be written (the book stays in memory).
+    // Hands the book to the writer thread, which replaces the file atomically (owner-only); false
+    // when it has no file (no folder or account). A file that cannot be written keeps the book
+    // in memory until the next save.
     bool Save() const;
+    // Waits until every saved book is on disk (reading a book waits for it too).
+    static void FlushWrites();
 
     // The latest order of the same kind, target and face value (and product) placed within the
     // repeat window before `now`; none otherwise.
@@ -104,20 +134,39 @@ public:
     // Whether an order number is already one of this book's orders.
     bool Knows(const QString& number) const;
 
-    // Gives each followed order without a number the earliest record of its kind, target and face
-    // value submitted no earlier than the lookup slack before it and claimed by no other order.
-    void ClaimRecords(const std::vector<RecordedOrder>& records);
+    // Gives each followed order without a number, oldest first, the earliest record of its kind,
+    // target and face value that lies in its window and is claimed by no other order: a record is
+    // claimed by one order only. Record times are read in the service's zone; while that is not
+    // known, an answered order (whose window is the few seconds of its exchange) may show it,
+    // and `clock` learns it (the client's own zone is tried first); any other order assumes the
+    // client's own zone. Returns the orders that got their record.
+    std::vector<TrackedOrder*> ClaimRecords(const std::vector<RecordedOrder>& records,
+                                            ServiceClock& clock);
+
+    // The service's zone as learned earlier (kept with the book).
+    std::optional<int> serviceZone() const { return serviceZone_; }
+    void setServiceZone(std::optional<int> zone) { serviceZone_ = zone; }
 
 private:
     QString folder_;
     QString userName_;
     std::vector<TrackedOrder> orders_;
+    std::optional<int> serviceZone_;
 };
 
-// The record of a lost answer: the newest record of the order's kind, target and face value,
-// submitted no earlier than the lookup slack before `sentAt` and not one of `book`'s orders.
+// The record of a lost answer: the earliest record of the order's kind, target and face value
+// that lies in `window` (read in the learned zone, else the client's own) and is not one of
+// `book`'s orders.
 std::optional<RecordedOrder> FindPlacedOrder(const std::vector<RecordedOrder>& records,
-                                             const PendingOrder& order, const QDateTime& sentAt,
-                                             const OrderBook& book);
+                                             const PendingOrder& order, const RecordWindow& window,
+                                             const OrderBook& book, const ServiceClock& clock);
+
+// The service's days ("自定义日期", first and last day included) that surely hold every moment from
+// `from` to `to`: by the learned zone, else wide enough for any zone.
+struct DaySpan {
+    QDate first;
+    QDate last;
+};
+DaySpan DaysHolding(const QDateTime& from, const QDateTime& to, const ServiceClock& clock);
 
 }  // namespace velmora

@@ -65,32 +65,34 @@ void FollowPlacedOrder(ClientContext& context, const PendingOrder& order, const 
 }
 
 LostOrderEnd SettleLostOrder(ClientContext& context, const PendingOrder& order,
-                             const QDateTime& sentAt) {
+                             const QDateTime& sentAt, bool neverSent) {
+    if (neverSent) {
+        context.prompter.SkinMessage(QStringLiteral("网络中断，订单未提交，请重新支付"),
+                                     MessageButtons::Ok, {}, MessageIcon::Warning);
+        return LostOrderEnd::NotPlaced;
+    }
+    const QDateTime endedAt = context.clock.Now();
     OrderTracker* tracker = context.panes.orders;
     const OrderTracker::LookupResult result = tracker != nullptr
-                                                  ? tracker->LookUpLostOrder(order, sentAt)
+                                                  ? tracker->LookUpLostOrder(order, sentAt, endedAt)
                                                   : OrderTracker::LookupResult::Failed;
-    switch (result) {
-        case OrderTracker::LookupResult::Found:
-            context.prompter.SkinMessage(QStringLiteral("订单提交成功，等待充值"),
-                                         MessageButtons::Ok, QStringLiteral("成功"),
-                                         MessageIcon::Information);
-            if (OrderTracker* still = context.panes.orders) {
-                still->RefreshBalances();
-            }
-            return LostOrderEnd::Placed;
-        case OrderTracker::LookupResult::NotFound:
-            context.prompter.SkinMessage(QStringLiteral("网络中断，订单未提交，请重新支付"),
-                                         MessageButtons::Ok, {}, MessageIcon::Warning);
-            return LostOrderEnd::NotPlaced;
-        case OrderTracker::LookupResult::Failed:
-            break;
+    if (result == OrderTracker::LookupResult::Found) {
+        context.prompter.SkinMessage(QStringLiteral("订单提交成功，等待充值"), MessageButtons::Ok,
+                                     QStringLiteral("成功"), MessageIcon::Information);
+        if (OrderTracker* still = context.panes.orders) {
+            still->RefreshBalances();
+        }
+        return LostOrderEnd::Placed;
     }
-    if (tracker != nullptr) {
-        tracker->Unconfirmed(order, sentAt);
+    // Not found is no proof: the service may hold it under a time the client cannot place, or
+    // write it a moment later. It is followed, and a repeat is questioned.
+    if (OrderTracker* still = context.panes.orders) {
+        still->Unconfirmed(order, sentAt, endedAt);
     }
     context.prompter.SkinMessage(
-        QStringLiteral("网络中断，无法确认订单是否已提交，请在账户记录中查看后再试"),
+        result == OrderTracker::LookupResult::NotFound
+            ? UnconfirmedOrderMessage
+            : QStringLiteral("网络中断，无法确认订单是否已提交，请在账户记录中查看后再试"),
         MessageButtons::Ok, {}, MessageIcon::Warning);
     return LostOrderEnd::Unknown;
 }

@@ -32,10 +32,17 @@ void FollowPlacedOrder(ClientContext& context, const PendingOrder& order, const 
 // user.
 enum class LostOrderEnd {
     Placed,  // the service has it: "订单提交成功，等待充值", balances refreshed, followed
-    NotPlaced,  // it never arrived: the user may pay again from the same dialog
-    Unknown,    // the lookup failed too: the user is sent to the records, no blind retry
+    NotPlaced,  // the request surely never left: the user may pay again from the same dialog
+    Unknown,    // no record found (yet): followed in case it shows, no blind retry
 };
+// The order's request left when the client's clock read `sentAt`, and its exchange ended just
+// now without an answer; `neverSent`: it is certain that no byte of it left.
 LostOrderEnd SettleLostOrder(ClientContext& context, const PendingOrder& order,
-                             const QDateTime& sentAt);
+                             const QDateTime& sentAt, bool neverSent);
+
+// The words of a lost order that was not found in the records (yet).
+inline const QString UnconfirmedOrderMessage = QStringLiteral(
+    "网络中断，暂未查到该订单的记录，可能已提交。客户端将继续跟踪该订单，查到后会通知您；"
+    "再次支付前请先在账户记录中核对");
 
 }  // namespace velmora

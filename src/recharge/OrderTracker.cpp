@@ -19,19 +19,21 @@ namespace {
 
 const QString kRecordScript = QStringLiteral("chaxun.php");
 const QString kRechargeRecords = QStringLiteral("缴费充值记录");
-const QString kOrderNumberKind = QStringLiteral("指定订单号");
-const QString kToday = QStringLiteral("今天");
-// The request of a listing of today's records of `kind` (the number only for "指定订单号").
-QStringList ListingFields(const QString& user, const QString& password, const QString& kind,
-                          const QDate& today, const QString& number) {
-    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
-    return {user,
-            password,
-            kind,
-            kToday,
-            day + QStringLiteral(" 00:00:00"),
-            day + QStringLiteral(" 23:59:59"),
-            number};
+const QString kChosenDays = QStringLiteral("自定义日期");
+const char* const kLoginRefused = "登录失败";
+
+// The request of a listing of the recharge records of the service's days `days`. The days are
+// the service's own, never "今天" by the client's clock: near midnight, or with a clock or zone
+// that differs, the client's today is not the service's.
+QStringList ListingFields(const AccountState& account, const DaySpan& days) {
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    return {account.UserName,
+            account.LoginPassword,
+            kRechargeRecords,
+            kChosenDays,
+            days.first.toString(format) + QStringLiteral(" 00:00:00"),
+            days.last.toString(format) + QStringLiteral(" 23:59:59"),
+            QString()};
 }
 
 // Hands every exchange the poll's own cancel flag, so that a poll still out when the client ends
@@ -40,9 +42,9 @@ class CancellableTransport final : public Transport {
 public:
     CancellableTransport(Transport& inner, const CancelFlag* cancel)
         : inner_(inner), cancel_(cancel) {}
-    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders,
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
                               const CancelFlag*) override {
-        return inner_.HttpTransport(request, responseHeaders, cancel_);
+        return inner_.HttpTransport(request, notes, cancel_);
     }
     std::string FetchUrl(const std::string& url, const CancelFlag*) override {
         return inner_.FetchUrl(url, cancel_);
@@ -65,6 +67,9 @@ TrackedOrder FromPending(const PendingOrder& order, const QDateTime& sentAt) {
     tracked.nextPollAt = sentAt.addSecs(PauseBeforePoll(0));
     return tracked;
 }
+
+const QString kStopTitle = QStringLiteral("已停止跟踪订单");
+const QString kStopText = QStringLiteral("登录信息已失效，已停止跟踪订单，请重新登录");
 
 }  // namespace
 
@@ -98,6 +103,13 @@ void OrderTracker::TakeUpAccount() {
         return;
     }
     book_ = user.isEmpty() ? OrderBook() : OrderBook(folder_, user);
+    // The service's zone, once learned, holds for every account.
+    ServiceClock& clock = context_.serviceClock;
+    if (!clock.zoneOffset()) {
+        clock.setZoneOffset(book_.serviceZone());
+    } else if (!user.isEmpty()) {
+        book_.setServiceZone(clock.zoneOffset());
+    }
     // Orders followed before the client ended are followed on, the first time at once.
     const QDateTime now = context_.clock.Now();
     for (TrackedOrder& order : book_.orders()) {
@@ -115,26 +127,36 @@ std::optional<TrackedOrder> OrderTracker::RecentRepeat(const PendingOrder& order
     return book().RecentRepeat(order, context_.clock.Now());
 }
 
+TrackedOrder& OrderTracker::Add(const PendingOrder& order, const QDateTime& sentAt,
+                                const QDateTime& endedAt, bool answered,
+                                TrackedOrder::Stage stage) {
+    TrackedOrder tracked = FromPending(order, sentAt);
+    tracked.record = WindowOfExchange(context_.serviceClock, sentAt, endedAt, answered);
+    tracked.answered = answered;
+    tracked.stage = stage;
+    return book().Add(tracked, context_.clock.Now());
+}
+
 void OrderTracker::Placed(const PendingOrder& order, const QDateTime& sentAt,
                           const QString& number) {
-    TrackedOrder tracked = FromPending(order, sentAt);
-    tracked.number = number;
-    book().Add(tracked, context_.clock.Now());
+    Add(order, sentAt, context_.clock.Now(), true, TrackedOrder::Stage::Following).number = number;
+    book_.Save();
     emit changed();
 }
 
-void OrderTracker::Unconfirmed(const PendingOrder& order, const QDateTime& sentAt) {
-    TrackedOrder tracked = FromPending(order, sentAt);
-    tracked.stage = TrackedOrder::Stage::Unconfirmed;
-    book().Add(tracked, context_.clock.Now());
+void OrderTracker::Unconfirmed(const PendingOrder& order, const QDateTime& sentAt,
+                               const QDateTime& endedAt) {
+    Add(order, sentAt, endedAt, false, TrackedOrder::Stage::Unconfirmed);
     emit changed();
 }
 
 OrderTracker::LookupResult OrderTracker::LookUpLostOrder(const PendingOrder& order,
-                                                         const QDateTime& sentAt) {
-    const AccountState& account = context_.account;
-    const QStringList fields = ListingFields(account.UserName, account.LoginPassword,
-                                             kRechargeRecords, context_.clock.Now().date(), {});
+                                                         const QDateTime& sentAt,
+                                                         const QDateTime& endedAt) {
+    const ServiceClock& clock = context_.serviceClock;
+    const RecordWindow window = WindowOfExchange(clock, sentAt, endedAt, false);
+    const QStringList fields = ListingFields(
+        context_.account, DaysHolding(window.from, std::max(window.to, ServiceNow()), clock));
     QPointer<OrderTracker> self(this);
     const ScriptResult result = CallScriptQuietly(context_, kRecordScript, fields);
     if (!self || !result.answered()) {
@@ -146,13 +168,49 @@ OrderTracker::LookupResult OrderTracker::LookUpLostOrder(const PendingOrder& ord
     if (!result.answer.contains("查找完成")) {
         return LookupResult::Failed;
     }
+    const std::vector<RecordedOrder> records = ReadRecordedOrders(result.answer);
+    // The orders already followed take their own records first: none of them is this one.
+    ClaimRecords(records);
     const std::optional<RecordedOrder> found =
-        FindPlacedOrder(ReadRecordedOrders(result.answer), order, sentAt, book());
+        FindPlacedOrder(records, order, window, book(), context_.serviceClock);
     if (!found) {
         return LookupResult::NotFound;
     }
-    Placed(order, sentAt, found->number);
+    Add(order, sentAt, endedAt, false, TrackedOrder::Stage::Following).number = found->number;
+    book_.Save();
+    emit changed();
     return LookupResult::Found;
+}
+
+void OrderTracker::ClaimRecords(const std::vector<RecordedOrder>& records) {
+    for (TrackedOrder* order : book_.ClaimRecords(records, context_.serviceClock)) {
+        if (order->stage == TrackedOrder::Stage::Unconfirmed) {
+            // The user was told it could not be confirmed: now it can.
+            order->stage = TrackedOrder::Stage::Following;
+            notifier_->Notify(QStringLiteral("订单已提交"),
+                              OrderSummaryLine(*order) +
+                                  QStringLiteral("\n网络中断时提交的订单已在账户记录中找到，"
+                                                 "正在充值，请勿重复支付"));
+        }
+    }
+}
+
+QDateTime OrderTracker::ServiceNow() const {
+    return context_.serviceClock.ServiceMoment(context_.clock.Now());
+}
+
+bool OrderTracker::stoppedForLogin() const {
+    return stoppedLogin_ && *stoppedLogin_ == context_.logins;
+}
+
+void OrderTracker::StopForLogin() {
+    if (stoppedForLogin()) {
+        return;
+    }
+    stoppedLogin_ = context_.logins;
+    refreshWanted_ = false;
+    notifier_->Notify(kStopTitle, kStopText);
+    emit changed();
 }
 
 bool OrderTracker::Idle() const {
@@ -162,7 +220,7 @@ bool OrderTracker::Idle() const {
 
 void OrderTracker::Tick() {
     TakeUpAccount();
-    if (book_.userName().isEmpty()) {
+    if (book_.userName().isEmpty() || stoppedForLogin()) {
         return;
     }
     const QDateTime now = context_.clock.Now();
@@ -182,14 +240,23 @@ void OrderTracker::Tick() {
 void OrderTracker::GiveUpOverdue(const QDateTime& now) {
     bool gaveUp = false;
     for (TrackedOrder& order : book_.orders()) {
-        if (order.following() && order.submittedAt.secsTo(now) >= FollowTiming::GiveUpSeconds) {
-            order.stage = TrackedOrder::Stage::GivenUp;
-            gaveUp = true;
-            notifier_->Notify(
-                QStringLiteral("订单仍在充值中"),
-                OrderSummaryLine(order) + QStringLiteral("\n请稍后在“账户记录”中查看（缴费充值记录"
-                                                         "或指定订单号）"));
+        if (!order.following() || order.submittedAt.secsTo(now) < FollowTiming::GiveUpSeconds) {
+            continue;
         }
+        gaveUp = true;
+        if (order.stage == TrackedOrder::Stage::Unconfirmed) {
+            order.stage = TrackedOrder::Stage::NotFound;
+            notifier_->Notify(QStringLiteral("未找到订单记录"),
+                              OrderSummaryLine(order) +
+                                  QStringLiteral("\n网络中断时提交的订单未在账户记录中出现，"
+                                                 "可能未提交成功，请在“账户记录”中核对后再充值"));
+            continue;
+        }
+        order.stage = TrackedOrder::Stage::GivenUp;
+        notifier_->Notify(
+            QStringLiteral("订单仍在充值中"),
+            OrderSummaryLine(order) + QStringLiteral("\n请稍后在“账户记录”中查看（缴费充值记录"
+                                                     "或指定订单号）"));
     }
     if (gaveUp) {
         book_.Save();
@@ -198,30 +265,24 @@ void OrderTracker::GiveUpOverdue(const QDateTime& now) {
 }
 
 void OrderTracker::StartPoll(const QDateTime& now) {
-    // One request asks for every due order: today's listing while any of them was placed today,
-    // else the order's own number (an order placed before midnight is no longer in "今天").
+    // One listing asks for every followed order: the service's days from the earliest window to
+    // now.
     bool anyDue = false;
-    bool dueToday = false;
-    QString numberAsked;
+    QDateTime from = ServiceNow();
+    QDateTime to = from;
     for (const TrackedOrder& order : book_.orders()) {
-        if (!order.following() || order.nextPollAt > now) {
+        if (!order.following()) {
             continue;
         }
-        anyDue = true;
-        if (order.submittedAt.date() == now.date() || order.number.isEmpty()) {
-            dueToday = true;
-        } else if (numberAsked.isEmpty()) {
-            numberAsked = order.number;
-        }
+        anyDue = anyDue || order.nextPollAt <= now;
+        from = std::min(from, order.record.from);
+        to = std::max(to, order.record.to);
     }
     if (!anyDue) {
         return;
     }
-    const AccountState& account = context_.account;
-    const QStringList fields = dueToday ? ListingFields(account.UserName, account.LoginPassword,
-                                                        kRechargeRecords, now.date(), {})
-                                        : ListingFields(account.UserName, account.LoginPassword,
-                                                        kOrderNumberKind, now.date(), numberAsked);
+    const QStringList fields =
+        ListingFields(context_.account, DaysHolding(from, to, context_.serviceClock));
     for (TrackedOrder& order : book_.orders()) {
         if (order.following() && order.nextPollAt <= now) {
             ++order.polls;
@@ -230,34 +291,44 @@ void OrderTracker::StartPoll(const QDateTime& now) {
     }
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     const QString user = book_.userName();
+    const unsigned login = context_.logins;
     Transport& transport = context_.transport;
     const std::string base = context_.endpoints.PrimaryServerUrl;
     std::vector<std::string> utf8 = Utf8Fields(fields);
     // Off the user-interface thread the client's transport calls straight through: no input is
     // held, and the user's own exchange is never queued behind this one.
-    worker_ = std::thread([this, &transport, cancel = cancel_, base, utf8 = std::move(utf8), user] {
-        CancellableTransport cancellable(transport, cancel.get());
-        const ScriptResult result =
-            CallServerScript(cancellable, base, kRecordScript.toStdString(), utf8);
-        QMetaObject::invokeMethod(
-            this,
-            [this, user, answer = result.answer, answered = result.answered()] {
-                ApplyPoll(user, answer, answered);
-            },
-            Qt::QueuedConnection);
-    });
+    worker_ = std::thread(
+        [this, &transport, cancel = cancel_, base, utf8 = std::move(utf8), user, login] {
+            CancellableTransport cancellable(transport, cancel.get());
+            ScriptResult result =
+                CallServerScript(cancellable, base, kRecordScript.toStdString(), utf8);
+            QMetaObject::invokeMethod(
+                this,
+                [this, user, login, result = std::move(result)] { ApplyPoll(user, login, result); },
+                Qt::QueuedConnection);
+        });
 }
 
-void OrderTracker::ApplyPoll(const QString& user, const ServerResponse& answer, bool answered) {
+void OrderTracker::ApplyPoll(const QString& user, unsigned login, const ScriptResult& result) {
     if (worker_.joinable()) {
         worker_.join();
     }
-    // The account may have changed while the answer was on its way: it belongs to the old one.
-    if (!answered || user != book_.userName()) {
+    if (result.serviceTime) {
+        context_.serviceClock.Observe(*result.serviceTime, context_.clock.Now());
+    }
+    // The account or its login may have changed while the answer was on its way: it belongs to
+    // the old one.
+    if (!result.answered() || user != book_.userName() || login != context_.logins ||
+        stoppedForLogin()) {
         return;
     }
-    const std::vector<RecordedOrder> records = ReadRecordedOrders(answer);
-    book_.ClaimRecords(records);
+    if (result.answer.is(kLoginRefused)) {
+        // The password was changed elsewhere: asking on would only count as guesses against it.
+        StopForLogin();
+        return;
+    }
+    const std::vector<RecordedOrder> records = ReadRecordedOrders(result.answer);
+    ClaimRecords(records);
     bool finished = false;
     for (TrackedOrder& order : book_.orders()) {
         if (!order.following() || order.number.isEmpty()) {
@@ -305,6 +376,10 @@ void OrderTracker::RefreshBalances() {
     if (!self || !result.answered() || !account.LoggedIn || account.UserName != user) {
         return;
     }
+    if (result.answer.is(kLoginRefused)) {
+        StopForLogin();
+        return;
+    }
     switch (ReadRefreshAnswer(account, result.answer)) {
         case RefreshReading::Refused:
         case RefreshReading::Incomplete:
@@ -323,7 +398,7 @@ std::vector<TrackedOrder> OrderTracker::TodaysOrders() {
     const QDate today = context_.clock.Now().date();
     std::vector<TrackedOrder> list;
     for (const TrackedOrder& order : book().orders()) {
-        if (order.submittedAt.date() == today && order.stage != TrackedOrder::Stage::Unconfirmed) {
+        if (order.submittedAt.date() == today) {
             list.push_back(order);
         }
     }

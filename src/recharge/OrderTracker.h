@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "protocol/Response.h"
+#include "protocol/Script.h"
 #include "recharge/OrderBook.h"
 #include "recharge/OrderNotifier.h"
 
@@ -39,22 +40,30 @@ public:
 
     // An order of the same kind, target and face value placed within the last ten minutes.
     std::optional<TrackedOrder> RecentRepeat(const PendingOrder& order);
-    // An order the service took (its answer said so, or a lookup found it).
+    // An order the service's answer took, its request sent when the client's clock read
+    // `sentAt` (the answer came just now); `number` when its record is known already.
     void Placed(const PendingOrder& order, const QDateTime& sentAt, const QString& number = {});
-    // An order whose answer was lost and could not be looked up: not followed, but a repeat
-    // within ten minutes is questioned.
-    void Unconfirmed(const PendingOrder& order, const QDateTime& sentAt);
+    // An order whose answer was lost and whose record was not found (yet): followed for a while
+    // in case its record shows, and a repeat within ten minutes is questioned. Its exchange
+    // ended at `endedAt`.
+    void Unconfirmed(const PendingOrder& order, const QDateTime& sentAt, const QDateTime& endedAt);
 
-    // The lookup after a lost answer: the day's recharge records, asked for at once (the user's
-    // own exchange, holding input like any other).
+    // The lookup after a lost answer, whose exchange ran from `sentAt` to `endedAt`: the recharge
+    // records of the service's days around it, asked for at once (the user's own exchange,
+    // holding input like any other). Orders already followed claim their records first; found,
+    // the order is followed with its number.
     enum class LookupResult { Found, NotFound, Failed };
-    LookupResult LookUpLostOrder(const PendingOrder& order, const QDateTime& sentAt);
+    LookupResult LookUpLostOrder(const PendingOrder& order, const QDateTime& sentAt,
+                                 const QDateTime& endedAt);
 
     // One beat: takes up the logged-in account's book, gives up orders followed too long, starts
     // a poll when one is due and the client is idle, and refreshes the balances when an order
     // finished and the client is idle.
     void Tick();
     bool pollRunning() const { return worker_.joinable(); }
+    // Whether following stopped because the service refused this login's password (a password
+    // changed elsewhere): no background exchange goes out until the next login.
+    bool stoppedForLogin() const;
     // Whether the balances wait for an idle moment to be refreshed.
     bool refreshWanted() const { return refreshWanted_; }
 
@@ -62,7 +71,7 @@ public:
     // failure is not told, since nobody pressed a button.
     void RefreshBalances();
 
-    // The orders placed today (by the local clock), newest first.
+    // The orders placed today (by the client's clock), newest first.
     std::vector<TrackedOrder> TodaysOrders();
 
     // The notification texts of a finished or given-up order.
@@ -77,7 +86,15 @@ private:
     void TakeUpAccount();
     void GiveUpOverdue(const QDateTime& now);
     void StartPoll(const QDateTime& now);
-    void ApplyPoll(const QString& user, const ServerResponse& answer, bool answered);
+    void ApplyPoll(const QString& user, unsigned login, const ScriptResult& result);
+    TrackedOrder& Add(const PendingOrder& order, const QDateTime& sentAt, const QDateTime& endedAt,
+                      bool answered, TrackedOrder::Stage stage);
+    // Gives followed orders their records; an unconfirmed order whose record shows is told.
+    void ClaimRecords(const std::vector<RecordedOrder>& records);
+    // The password of this login was refused: stops every background exchange until the next
+    // login, and tells the user once.
+    void StopForLogin();
+    QDateTime ServiceNow() const;
 
     ClientContext& context_;
     QString folder_;
@@ -87,6 +104,7 @@ private:
     std::thread worker_;
     std::shared_ptr<std::atomic<bool>> cancel_;
     bool refreshWanted_ = false;
+    std::optional<unsigned> stoppedLogin_;  // the login whose password the service refused
 };
 
 }  // namespace velmora

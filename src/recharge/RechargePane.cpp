@@ -205,9 +205,10 @@ PaymentClient::PaymentEnd RechargePane::PaymentAnswered(const PendingOrder& orde
 }
 
 PaymentClient::PaymentEnd RechargePane::PaymentLost(const PendingOrder& order,
-                                                    const QDateTime& sentAt) {
-    return SettleLostOrder(context(), order, sentAt) == LostOrderEnd::NotPlaced ? PaymentEnd::Stays
-                                                                                : PaymentEnd::Paid;
+                                                    const QDateTime& sentAt, bool neverSent) {
+    return SettleLostOrder(context(), order, sentAt, neverSent) == LostOrderEnd::NotPlaced
+               ? PaymentEnd::Stays
+               : PaymentEnd::Paid;
 }
 
 bool RechargePane::RepeatOrder(const PendingOrder& order) {

@@ -47,7 +47,8 @@ public:
                                      const QString& paymentPassword) const override;
     PaymentEnd PaymentAnswered(const PendingOrder& order, const ServerResponse& answer,
                                const QDateTime& sentAt) override;
-    PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt) override;
+    PaymentEnd PaymentLost(const PendingOrder& order, const QDateTime& sentAt,
+                           bool neverSent) override;
     // "再次充值": shows the page of the order's kind filled with its number and face value, whose
     // price is queried as if typed; the user pays as usual. False for a kind no page places.
     bool RepeatOrder(const PendingOrder& order);

@@ -1,6 +1,7 @@
 #include "shell/ClientContext.h"
 
 #include "protocol/Script.h"
+#include "shell/Clock.h"
 #include "shell/Prompter.h"
 #include "ui/SkinMessageBox.h"
 
@@ -17,8 +18,12 @@ std::vector<std::string> Utf8Fields(const QStringList& fields) {
 
 ScriptResult CallScriptQuietly(ClientContext& context, const QString& script,
                                const QStringList& fields) {
-    return CallServerScript(context.transport, context.endpoints.PrimaryServerUrl,
-                            script.toStdString(), Utf8Fields(fields));
+    ScriptResult result = CallServerScript(context.transport, context.endpoints.PrimaryServerUrl,
+                                           script.toStdString(), Utf8Fields(fields));
+    if (result.serviceTime) {
+        context.serviceClock.Observe(*result.serviceTime, context.clock.Now());
+    }
+    return result;
 }
 
 std::optional<ServerResponse> CallScript(ClientContext& context, const QString& script,

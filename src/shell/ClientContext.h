@@ -11,6 +11,7 @@
 #include "protocol/Response.h"
 #include "protocol/Script.h"
 #include "shell/Endpoints.h"
+#include "shell/ServiceClock.h"
 
 class QWidget;
 
@@ -101,6 +102,12 @@ struct ClientContext {
     Prompter& prompter;
     Clock& clock;
     Panes panes;
+    // The service's clock as its answers tell it (every exchange through `CallScriptQuietly`
+    // keeps it up to date).
+    ServiceClock serviceClock{};
+    // Logins completed since the program started: work bound to one login (the following of
+    // orders after its password was refused) knows when a new one begins.
+    unsigned logins = 0;
 };
 
 // The message of an exchange that brought nothing back.
@@ -121,7 +128,7 @@ std::optional<ServerResponse> CallScript(ClientContext& context, const QString& 
                                          const QString& failureTitle = {});
 
 // The same exchange for work nobody asked for on screen (following an order): nothing is shown,
-// the outcome is the caller's.
+// the outcome is the caller's. The answer's time teaches `serviceClock`.
 ScriptResult CallScriptQuietly(ClientContext& context, const QString& script,
                                const QStringList& fields);
 

@@ -69,20 +69,19 @@ std::string RunOffUiThread(const std::function<std::string(const CancelFlag*)>& 
 
 }  // namespace
 
-std::string EventLoopTransport::HttpTransport(const HttpRequest& request,
-                                              std::string* responseHeaders,
+std::string EventLoopTransport::HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
                                               const CancelFlag* cancel) {
     if (!OnUiThread()) {
-        return inner_.HttpTransport(request, responseHeaders, cancel);
+        return inner_.HttpTransport(request, notes, cancel);
     }
-    std::string headers;
+    ExchangeNotes told;
     std::string body = RunOffUiThread(
-        [this, &request, &headers](const CancelFlag* flag) {
-            return inner_.HttpTransport(request, &headers, flag);
+        [this, &request, &told](const CancelFlag* flag) {
+            return inner_.HttpTransport(request, &told, flag);
         },
         cancel);
-    if (responseHeaders != nullptr) {
-        *responseHeaders = std::move(headers);
+    if (notes != nullptr) {
+        *notes = std::move(told);
     }
     return body;
 }

@@ -17,7 +17,7 @@ class EventLoopTransport final : public Transport {
 public:
     explicit EventLoopTransport(Transport& inner) : inner_(inner) {}
 
-    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders = nullptr,
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes = nullptr,
                               const CancelFlag* cancel = nullptr) override;
     std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) override;
 

@@ -5,6 +5,7 @@
 # A run sources this and calls `e2e_start "$0" "$@"` first.
 
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+client_env=()
 source "$e2e_here/../../scripts/lib/desktop.sh"
 
 e2e_require_tools() { # exits 77 (skipped) when a tool the runs need is missing
@@ -60,10 +61,11 @@ fail() {
 }
 
 # The client against the service, started from its own folder (it reads files beside itself),
-# keeping its order lists in the run's own data folder.
+# keeping its order lists in the run's own data folder; `client_env` (an array of NAME=VALUE)
+# adds to its environment.
 start_client() {
   (cd "$(dirname "$client")" &&
-    exec env XDG_DATA_HOME="$work/data" \
+    exec env "${client_env[@]}" XDG_DATA_HOME="$work/data" \
       VELMORA_PRIMARY_URL="$scripts_url" VELMORA_FILE_URL="$files_url" \
       VELMORA_OUTSIDE_URL="$outside_url" VELMORA_WEB_URL="$outside_url" \
       QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$client") \

@@ -15,11 +15,11 @@ namespace {
 // Takes a while to answer, and notes the thread it answered on.
 class SlowTransport final : public Transport {
 public:
-    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders,
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
                               const CancelFlag* cancel) override {
         thread = QThread::currentThread();
-        if (responseHeaders != nullptr) {
-            *responseHeaders = "HTTP/1.1 200 OK\r\n";
+        if (notes != nullptr) {
+            notes->headers = "HTTP/1.1 200 OK\r\n";
         }
         for (int i = 0; i < 400; ++i) {
             if (cancel != nullptr && cancel->load()) {
@@ -55,10 +55,10 @@ TEST(EventLoopTransport, RunsOffTheUiThreadWhileEventsKeepFlowing) {
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(5);
 
-    std::string headers;
-    EXPECT_EQ(transport.HttpTransport({"http://h/x", "POST", "", "", "b"}, &headers),
+    ExchangeNotes notes;
+    EXPECT_EQ(transport.HttpTransport({"http://h/x", "POST", "", "", "b"}, &notes),
               "answer to http://h/x");
-    EXPECT_EQ(headers, "HTTP/1.1 200 OK\r\n");
+    EXPECT_EQ(notes.headers, "HTTP/1.1 200 OK\r\n");
     EXPECT_NE(slow.thread, QThread::currentThread());
     EXPECT_GT(ticks, 0);  // the caller's thread kept handling events while it waited
     EXPECT_EQ(transport.FetchUrl("http://h/y"), "answer to http://h/y");

@@ -254,7 +254,7 @@ TEST_F(LoginPaneTest, AFieldHoldingTheSeparatorIsRefusedBeforeSending) {
 // A transport that notes whether the two login buttons were usable while the answer was read.
 class WatchingTransport final : public Transport {
 public:
-    std::string HttpTransport(const HttpRequest&, std::string*, const CancelFlag*) override {
+    std::string HttpTransport(const HttpRequest&, ExchangeNotes*, const CancelFlag*) override {
         buttonsDisabled = !pane->loginButton()->isEnabled() && !pane->smallButton()->isEnabled();
         return Utf8ToGbk("登录失败");
     }

@@ -15,6 +15,7 @@
 #include "protocol/Gbk.h"
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
+#include "recharge/OrderFollowUp.h"
 #include "recharge/OrderTracker.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
@@ -68,6 +69,8 @@ protected:
         auto notifier = std::make_unique<RecordingNotifier>();
         notes = notifier->notes;
         tracker().setNotifier(std::move(notifier));
+        // The service's clock is the test's, unless a test moves it.
+        transport.serviceTime = [this] { return clock.now.toSecsSinceEpoch() + serviceAhead; };
     }
 
     void TearDown() override {
@@ -127,7 +130,16 @@ protected:
         return tracker().book().orders().empty() ? TrackedOrder() : tracker().book().orders()[0];
     }
 
+    // The client's local day as the service writes it ("2026-12-13 00:00:00").
+    static std::string DayStart(const QDate& day) {
+        return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 00:00:00";
+    }
+    static std::string DayEnd(const QDate& day) {
+        return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 23:59:59";
+    }
+
     std::shared_ptr<std::vector<RecordingNotifier::Note>> notes;
+    qint64 serviceAhead = 0;  // seconds the service's clock is ahead of the client's
 };
 
 TEST_F(OrdersTest, ARepeatWithinTenMinutesIsQuestionedFirst) {
@@ -198,31 +210,40 @@ TEST_F(OrdersTest, NoToTheRepeatQuestionSendsNothingAndYesPaysAsUsual) {
 
 TEST_F(OrdersTest, ALostAnswerIsLookedUpNeverSentAgain) {
     const std::string placedAt = "2026-12-13 12:00:00";
+    const std::string unconfirmed = UnconfirmedOrderMessage.toStdString();
     const struct {
         const char* name;
+        bool refused;                        // the connection was refused: nothing left
         std::optional<std::string> listing;  // none: the lookup gets no answer either
-        const char* message;
+        std::string message;
         bool dialogStays;
-        bool followed;
+        TrackedOrder::Stage stage;  // of the order kept, unless nothing is kept
+        bool kept;
     } cases[] = {
-        {"found", Listing(RecordLine(kNumber, "13800138000", "100", "充值中", placedAt)),
-         "订单提交成功，等待充值", false, true},
-        {"none today", std::string("没有找到记录"), "网络中断，订单未提交，请重新支付", true,
-         false},
-        {"only an older order",
-         Listing(RecordLine(kNumber, "13800138000", "100", "充值中", "2026-12-13 11:57:59")),
-         "网络中断，订单未提交，请重新支付", true, false},
-        {"another number", Listing(RecordLine(kNumber, "18912345678", "100", "充值中", placedAt)),
-         "网络中断，订单未提交，请重新支付", true, false},
-        {"lookup failed", std::nullopt,
-         "网络中断，无法确认订单是否已提交，请在账户记录中查看后再试", false, false},
+        {"found", false, Listing(RecordLine(kNumber, "13800138000", "100", "充值中", placedAt)),
+         "订单提交成功，等待充值", false, TrackedOrder::Stage::Following, true},
+        {"never sent", true, std::nullopt, "网络中断，订单未提交，请重新支付", true,
+         TrackedOrder::Stage::Following, false},
+        {"none found", false, std::string("没有找到记录"), unconfirmed, false,
+         TrackedOrder::Stage::Unconfirmed, true},
+        {"only an older order", false,
+         Listing(RecordLine(kNumber, "13800138000", "100", "充值中", "2026-12-13 11:59:50")),
+         unconfirmed, false, TrackedOrder::Stage::Unconfirmed, true},
+        {"another number", false,
+         Listing(RecordLine(kNumber, "18912345678", "100", "充值中", placedAt)), unconfirmed, false,
+         TrackedOrder::Stage::Unconfirmed, true},
+        {"lookup failed", false, std::nullopt,
+         "网络中断，无法确认订单是否已提交，请在账户记录中查看后再试", false,
+         TrackedOrder::Stage::Unconfirmed, true},
     };
     LogIn();
+    context.serviceClock.setZoneOffset(clock.now.offsetFromUtc());
     PricedPhonePage();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         tracker().book().orders().clear();
         transport.setAnswer("chongzhijiekou.php", "");
+        transport.setRefused("chongzhijiekou.php", c.refused);
         transport.setAnswer("chaxun.php", c.listing.value_or(""));
         transport.setAnswer("shuaxin.php", SampleRefreshAnswer(account.UserName, account.LevelName,
                                                                QStringLiteral("219.75")));
@@ -234,21 +255,34 @@ TEST_F(OrdersTest, ALostAnswerIsLookedUpNeverSentAgain) {
         QPointer<PaymentPasswordDialog> dialog = PayWithPassword();
 
         EXPECT_EQ(transport.count("chongzhijiekou.php"), orders + 1);
-        ASSERT_EQ(transport.count("chaxun.php"), lookups + 1);
-        const auto lookup = transport.exchangesWith("chaxun.php").back();
-        EXPECT_EQ(std::vector<std::string>(lookup.fields.begin() + 1, lookup.fields.end() - 1),
-                  (std::vector<std::string>{"demo02", "secret", "缴费充值记录", "今天",
-                                            "2026-12-13 00:00:00", "2026-12-13 23:59:59", ""}));
+        if (c.refused) {
+            EXPECT_EQ(transport.count("chaxun.php"), lookups);
+        } else {
+            ASSERT_EQ(transport.count("chaxun.php"), lookups + 1);
+            // The service's own days, never "今天" by the client's clock.
+            const auto lookup = transport.exchangesWith("chaxun.php").back();
+            EXPECT_EQ(std::vector<std::string>(lookup.fields.begin() + 1, lookup.fields.end() - 1),
+                      (std::vector<std::string>{"demo02", "secret", "缴费充值记录", "自定义日期",
+                                                "2026-12-13 00:00:00", "2026-12-13 23:59:59", ""}));
+        }
         ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.last()->text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompter.last()->text, QString::fromStdString(c.message));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(bool(dialog), c.dialogStays);
-        if (c.followed) {
+        if (c.kept) {
+            EXPECT_EQ(OnlyOrder().stage, c.stage);
+            EXPECT_TRUE(OnlyOrder().following());
+            // Unconfirmed or not, paying it again is questioned.
+            EXPECT_TRUE(tracker().RecentRepeat(
+                Order(QStringLiteral("13800138000"), QStringLiteral("100"))));
+        } else {
+            EXPECT_TRUE(tracker().book().orders().empty());
+        }
+        if (c.stage == TrackedOrder::Stage::Following && c.kept) {
             EXPECT_EQ(prompter.last()->title, QStringLiteral("成功"));
             EXPECT_EQ(transport.count("shuaxin.php"), refreshes + 1);
             EXPECT_DOUBLE_EQ(account.AvailableCredit, 219.75);
             EXPECT_EQ(OnlyOrder().number, QString::fromStdString(kNumber));
-            EXPECT_TRUE(OnlyOrder().following());
         } else {
             EXPECT_EQ(transport.count("shuaxin.php"), refreshes);
             EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
@@ -257,6 +291,185 @@ TEST_F(OrdersTest, ALostAnswerIsLookedUpNeverSentAgain) {
             EXPECT_TRUE(dialog->payButton()->isEnabled());
             delete dialog;
         }
+    }
+    transport.setRefused("chongzhijiekou.php", false);
+}
+
+// The lookup of a lost answer under the conditions of a real counter: the service's clock is
+// not the client's, its zone need not be the shop's, midnight comes, and identical orders (the
+// shop's own earlier one, another terminal's) lie near. The order ends in its own record or
+// unconfirmed (followed, a repeat questioned), never told "not submitted" while the service
+// holds it.
+TEST_F(OrdersTest, ALostAnswerFindsItsOwnRecordWhateverTheClocks) {
+    const QString found = QStringLiteral("订单提交成功，等待充值");
+    const QDateTime base = clock.now;  // the client's clock when it is right
+    const int own = base.offsetFromUtc();
+    const int otherZone = own >= 0 ? own - 7 * 3600 : own + 8 * 3600;
+    const QString mine = QStringLiteral("2026121312000001");
+    const QString earlier = QStringLiteral("2026121311590002");
+    const QString elsewhere = QStringLiteral("2026121311580003");
+    struct Record {
+        const QString* number;
+        int secondsFromSend;  // on the service's clock
+    };
+    const struct {
+        const char* name;
+        qint64 clientFast;     // seconds the client's clock is ahead of the service's
+        int zone;              // the service's zone
+        bool zoneLearned;      // learned from an earlier answered order
+        QTime sentAt;          // the service's local time when the request left
+        int lookupAfter;       // seconds from the request to the lookup
+        bool earlierFollowed;  // the shop's own identical order 30 s earlier, still followed
+        std::vector<Record> records;
+        const QString* expected;  // null: unconfirmed
+    } cases[] = {
+        {"client 3 minutes fast", 180, own, false, QTime(12, 0), 2, false, {{&mine, 1}}, &mine},
+        {"client 7 hours behind",
+         -7 * 3600,
+         own,
+         false,
+         QTime(12, 0),
+         2,
+         false,
+         {{&mine, 1}},
+         &mine},
+        {"service in another zone, learned",
+         0,
+         otherZone,
+         true,
+         QTime(12, 0),
+         2,
+         false,
+         {{&mine, 1}},
+         &mine},
+        {"service in another zone, not learned yet",
+         0,
+         otherZone,
+         false,
+         QTime(12, 0),
+         2,
+         false,
+         {{&mine, 1}},
+         nullptr},
+        {"sent at 23:59:58, looked up after midnight",
+         0,
+         own,
+         true,
+         QTime(23, 59, 58),
+         5,
+         false,
+         {{&mine, 1}},
+         &mine},
+        {"an earlier identical order followed",
+         0,
+         own,
+         true,
+         QTime(12, 0),
+         2,
+         true,
+         {{&earlier, -30}, {&mine, 1}},
+         &mine},
+        {"only the earlier order's record",
+         0,
+         own,
+         true,
+         QTime(12, 0),
+         2,
+         true,
+         {{&earlier, -30}},
+         nullptr},
+        {"another terminal's order 90 s earlier",
+         0,
+         own,
+         true,
+         QTime(12, 0),
+         2,
+         false,
+         {{&elsewhere, -90}},
+         nullptr},
+        {"another terminal's and this one",
+         0,
+         own,
+         true,
+         QTime(12, 0),
+         2,
+         false,
+         {{&elsewhere, -90}, {&mine, 0}},
+         &mine},
+    };
+    LogIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The moment the request leaves, on the service's clock.
+        const QDateTime sent =
+            QDateTime(base.date(), c.sentAt, Qt::UTC).addSecs(-c.zone).toLocalTime();
+        const auto wall = [&](int seconds) {
+            return ServiceClock::WallTime(sent.addSecs(seconds), c.zone)
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                .toStdString();
+        };
+        serviceAhead = -c.clientFast;
+        clock.now = sent.addSecs(c.clientFast);
+        context.serviceClock = ServiceClock();
+        context.serviceClock.setZoneOffset(c.zoneLearned ? std::optional<int>(c.zone)
+                                                         : std::nullopt);
+        tracker().book().orders().clear();
+        tracker().book().setServiceZone(std::nullopt);
+        phone().numberBox()->setValue(QString());
+        PricedPhonePage();  // its answer tells the service's clock
+        if (c.earlierFollowed) {
+            const QDateTime before = clock.now;
+            clock.now = before.addSecs(-30);
+            tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")),
+                             clock.now);
+            clock.now = before;
+        }
+        std::string lines;
+        for (const Record& record : c.records) {
+            lines += (lines.empty() ? "" : "\r\n") + RecordLine(record.number->toStdString(),
+                                                                "13800138000", "100", "充值中",
+                                                                wall(record.secondsFromSend));
+        }
+        transport.setAnswer("chaxun.php", Listing(lines));
+        transport.setAnswer("chongzhijiekou.php", "");
+        transport.onExchange = [&](const ScriptedTransport::Exchange& exchange) {
+            if (exchange.script == "chongzhijiekou.php") {
+                clock.now = clock.now.addSecs(c.lookupAfter);
+            }
+        };
+        prompter.messages.clear();
+        prompter.skinResults = {MessageResult::Yes, MessageResult::Ok};  // a repeat: yes
+        QPointer<PaymentPasswordDialog> dialog = PayWithPassword();
+        transport.onExchange = nullptr;
+
+        // The lookup asked for the service's days of the request.
+        const auto lookup = transport.exchangesWith("chaxun.php").back();
+        const std::string day = wall(0).substr(0, 10);
+        EXPECT_EQ(lookup.fields[4], "自定义日期");
+        EXPECT_LE(lookup.fields[5], day + " 00:00:00");
+        EXPECT_GE(lookup.fields[6], day + " 23:59:59");
+
+        const std::vector<TrackedOrder>& orders = tracker().book().orders();
+        ASSERT_FALSE(orders.empty());
+        const TrackedOrder& order = orders.back();
+        ASSERT_FALSE(prompter.messages.empty());
+        const QString told = prompter.last()->text;
+        EXPECT_NE(told, QStringLiteral("网络中断，订单未提交，请重新支付"));
+        if (c.expected != nullptr) {
+            EXPECT_EQ(told, found);
+            EXPECT_EQ(order.number, *c.expected);
+            EXPECT_EQ(order.stage, TrackedOrder::Stage::Following);
+        } else {
+            EXPECT_EQ(told, UnconfirmedOrderMessage);
+            EXPECT_TRUE(order.number.isEmpty());
+            EXPECT_EQ(order.stage, TrackedOrder::Stage::Unconfirmed);
+        }
+        if (c.earlierFollowed) {
+            // The earlier order took its own record, before the lookup matched this one.
+            ASSERT_EQ(orders.size(), 2u);
+            EXPECT_EQ(orders.front().number, earlier);
+        }
+        delete dialog;
     }
 }
 
@@ -268,9 +481,10 @@ TEST_F(OrdersTest, AnOrderAlreadyKnownIsNotTakenForTheLostOne) {
     prompter.skinResults = {MessageResult::Yes};  // the repeat question
     transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "充值中",
                                                          "2026-12-13 11:59:30")));
-    QPointer<PaymentPasswordDialog> dialog = PayWithPassword();
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("网络中断，订单未提交，请重新支付"));
-    EXPECT_TRUE(dialog);
+    PayWithPassword();
+    EXPECT_EQ(prompter.lastText(), UnconfirmedOrderMessage);
+    ASSERT_EQ(tracker().book().orders().size(), 2u);
+    EXPECT_TRUE(tracker().book().orders().back().number.isEmpty());
 }
 
 TEST_F(OrdersTest, FollowingMatchesTheRecordBacksOffAndTellsTheEnd) {
@@ -301,9 +515,11 @@ TEST_F(OrdersTest, FollowingMatchesTheRecordBacksOffAndTellsTheEnd) {
             TickAt(placed.addSecs(second));
             EXPECT_EQ(transport.count("chaxun.php"), before + i + 1) << second;
         }
+        // The first answer showed the service's zone: later polls ask for its day alone.
+        EXPECT_EQ(context.serviceClock.zoneOffset(), placed.offsetFromUtc());
         const auto poll = transport.exchangesWith("chaxun.php").back();
         EXPECT_EQ(std::vector<std::string>(poll.fields.begin() + 3, poll.fields.end() - 1),
-                  (std::vector<std::string>{"缴费充值记录", "今天", "2026-12-13 00:00:00",
+                  (std::vector<std::string>{"缴费充值记录", "自定义日期", "2026-12-13 00:00:00",
                                             "2026-12-13 23:59:59", ""}));
         // The earlier, finished record is not this order's.
         EXPECT_EQ(OnlyOrder().number, QString::fromStdString(kNumber));
@@ -352,6 +568,80 @@ TEST_F(OrdersTest, AnOrderStillPendingAfterHalfAnHourIsGivenUpWithANotification)
     EXPECT_EQ(transport.count("chaxun.php"), asked);
 }
 
+// An order whose record was not found at once is followed all the same: its record may show
+// later, and the user is told then; one that never shows is told as not found.
+TEST_F(OrdersTest, AnUnconfirmedOrderIsFollowedUntilItsRecordShows) {
+    LogIn();
+    context.serviceClock.setZoneOffset(clock.now.offsetFromUtc());
+    const QDateTime placed = clock.now;
+    tracker().Unconfirmed(Order(QStringLiteral("13800138000"), QStringLiteral("100")), placed,
+                          placed.addSecs(3));
+    transport.setAnswer("chaxun.php", "没有找到记录");
+    TickAt(placed.addSecs(10));
+    EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::Unconfirmed);
+    EXPECT_TRUE(notes->empty());
+
+    // The service wrote it a moment after the exchange broke off.
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "充值中",
+                                                         "2026-12-13 12:00:30")));
+    TickAt(placed.addSecs(30));
+    EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::Following);
+    EXPECT_EQ(OnlyOrder().number, QString::fromStdString(kNumber));
+    ASSERT_EQ(notes->size(), 1u);
+    EXPECT_EQ(notes->front().summary, QStringLiteral("订单已提交"));
+
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "成功",
+                                                         "2026-12-13 12:00:30")));
+    TickAt(placed.addSecs(70));
+    ASSERT_EQ(notes->size(), 2u);
+    EXPECT_EQ(notes->back().summary, QStringLiteral("充值成功"));
+
+    // Another that never shows is given up as not found after the following time.
+    tracker().book().orders().clear();
+    notes->clear();
+    clock.now = placed;
+    tracker().Unconfirmed(Order(QStringLiteral("13800138000"), QStringLiteral("50")), placed,
+                          placed);
+    TickAt(placed.addSecs(30 * 60));
+    EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::NotFound);
+    ASSERT_EQ(notes->size(), 1u);
+    EXPECT_EQ(notes->front().summary, QStringLiteral("未找到订单记录"));
+    // Half an hour on, a repeat is no longer questioned.
+    EXPECT_FALSE(
+        tracker().RecentRepeat(Order(QStringLiteral("13800138000"), QStringLiteral("50"))));
+}
+
+// The password changed elsewhere: the first refused poll stops every background exchange of
+// this login (each would count as a wrong password against the account), and tells the user
+// once. The next login takes the following up again.
+TEST_F(OrdersTest, ARefusedPollStopsFollowingUntilTheNextLogin) {
+    LogIn();
+    const QDateTime placed = clock.now;
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")), placed);
+    transport.setAnswer("chaxun.php", "登录失败");
+    TickAt(placed.addSecs(10));
+    EXPECT_EQ(transport.count("chaxun.php"), 1u);
+    EXPECT_TRUE(tracker().stoppedForLogin());
+    ASSERT_EQ(notes->size(), 1u);
+    EXPECT_EQ(notes->front().body, QStringLiteral("登录信息已失效，已停止跟踪订单，请重新登录"));
+
+    for (int second : {30, 70, 130, 600}) {
+        TickAt(placed.addSecs(second));
+    }
+    EXPECT_EQ(transport.count("chaxun.php"), 1u);
+    EXPECT_EQ(transport.count("shuaxin.php"), 0u);
+    EXPECT_EQ(notes->size(), 1u);
+    EXPECT_TRUE(OnlyOrder().following());
+
+    ++context.logins;  // the user logs in again, with the new password
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "成功",
+                                                         "2026-12-13 12:00:00")));
+    TickAt(placed.addSecs(660));
+    EXPECT_FALSE(tracker().stoppedForLogin());
+    EXPECT_EQ(transport.count("chaxun.php"), 2u);
+    EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::Succeeded);
+}
+
 TEST_F(OrdersTest, TheOrderListIsKeptPerAccountWithoutAPasswordAndResumes) {
     LogIn();
     PricedPhonePage();
@@ -359,6 +649,7 @@ TEST_F(OrdersTest, TheOrderListIsKeptPerAccountWithoutAPasswordAndResumes) {
     PayWithPassword();
     ASSERT_EQ(transport.count("chongzhijiekou.php"), 1u);
 
+    OrderBook::FlushWrites();  // the book is written off the user-interface thread
     QFile file(OrderBook::DefaultFolder() + QStringLiteral("/demo02.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.fileName().startsWith(dataHome.path()));

@@ -34,7 +34,7 @@ std::string Png(const QColor& colour) {
 // fetch ends early, with nothing, once its cancel flag is set, as the real transport does).
 class SharedTransport final : public Transport {
 public:
-    std::string HttpTransport(const HttpRequest& request, std::string* headers,
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
                               const CancelFlag* cancel) override {
         std::unique_lock lock(mutex_);
         if (ScriptedTransport::ScriptName(request.url) == "zhyzm.php") {
@@ -50,7 +50,7 @@ public:
                 return {};
             }
         }
-        return scripted.HttpTransport(request, headers, cancel);
+        return scripted.HttpTransport(request, notes, cancel);
     }
     std::string FetchUrl(const std::string& url, const CancelFlag* cancel) override {
         std::lock_guard lock(mutex_);

@@ -19,12 +19,12 @@ class WaitingTransport final : public Transport {
 public:
     explicit WaitingTransport(Transport& inner) : inner_(inner) {}
 
-    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders,
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
                               const CancelFlag* cancel) override {
         if (during) {
             during();
         }
-        return inner_.HttpTransport(request, responseHeaders, cancel);
+        return inner_.HttpTransport(request, notes, cancel);
     }
     std::string FetchUrl(const std::string& url, const CancelFlag* cancel) override {
         return inner_.FetchUrl(url, cancel);

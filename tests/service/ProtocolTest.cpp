@@ -5,6 +5,7 @@
 #include "ServiceFixture.h"
 #include "protocol/Gbk.h"
 #include "protocol/Message.h"
+#include "protocol/Transport.h"
 #include "protocol/Version.h"
 #include "scripts/Answer.h"
 
@@ -28,6 +29,29 @@ TEST_F(ServiceTest, SignedLoginIsAnsweredInGbkWithItsCharset) {
     EXPECT_EQ(result->status, 200);
     EXPECT_EQ(result->get_header_value("Content-Type"), "text/html; charset=gbk");
     EXPECT_EQ(result->body, Utf8ToGbk("登录失败"));
+}
+
+// Every answer tells the service's clock (the client judges record times by it), a refusal and
+// the outside site's pages as much as a script's answer.
+TEST_F(ServiceTest, EveryAnswerCarriesTheServicesTime) {
+    service().clock().advance(7 * 3600);
+    const std::int64_t now = service().clock().now();
+    const ScriptResult login =
+        Call("denglu.php", {"qijian01", "wrong", std::string(ClientVersion), "PC"});
+    ASSERT_TRUE(login.serviceTime);
+    EXPECT_NEAR(static_cast<double>(*login.serviceTime), static_cast<double>(now), 2.0);
+
+    httplib::Client client("127.0.0.1", service().port());
+    const httplib::Result refused = client.Post("/denglu.php", "zb_x#<>#bad", "text/plain");
+    ASSERT_TRUE(refused);
+    std::string headers;
+    Fetch(outsideUrl("mobinfo.do?mobilenum=13800138000"), &headers);
+    for (const std::string& block : {"Date: " + refused->get_header_value("Date"), headers}) {
+        SCOPED_TRACE(block);
+        const std::optional<std::int64_t> told = AnswerDate(block);
+        ASSERT_TRUE(told);
+        EXPECT_NEAR(static_cast<double>(*told), static_cast<double>(now), 2.0);
+    }
 }
 
 TEST_F(ServiceTest, WrongSignatureIsRefusedBeforeAnythingChanges) {

@@ -87,7 +87,12 @@ std::string ServiceTest::PostRaw(const std::string& script, const std::string& b
 std::string ServiceTest::Fetch(const std::string& url, std::string* headers) {
     HttpRequest request;
     request.url = url;
-    return transport_.HttpTransport(request, headers);
+    ExchangeNotes notes;
+    std::string body = transport_.HttpTransport(request, &notes);
+    if (headers != nullptr) {
+        *headers = notes.headers;
+    }
+    return body;
 }
 
 ServerResponse ServiceTest::Login(const std::string& name, const std::string& password) {

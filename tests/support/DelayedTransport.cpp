@@ -36,13 +36,12 @@ void DelayedTransport::Pause(const std::string& script, const CancelFlag* cancel
     }
 }
 
-std::string DelayedTransport::HttpTransport(const HttpRequest& request,
-                                            std::string* responseHeaders,
+std::string DelayedTransport::HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
                                             const CancelFlag* cancel) {
     const std::string script = ScriptedTransport::ScriptName(request.url);
     Note("start " + script);
     Pause(script, cancel);
-    std::string answer = inner_.HttpTransport(request, responseHeaders, cancel);
+    std::string answer = inner_.HttpTransport(request, notes, cancel);
     Note("end " + script);
     return answer;
 }

@@ -19,7 +19,7 @@ public:
     void delay(const std::string& script, int milliseconds);
     std::vector<std::string> log() const;
 
-    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders = nullptr,
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes = nullptr,
                               const CancelFlag* cancel = nullptr) override;
     std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) override;
 

@@ -25,14 +25,22 @@ void ScriptedTransport::fetchAnswer(const std::string& prefix, const std::string
     fetchAnswers_[prefix] = bytes;
 }
 
+void ScriptedTransport::setRefused(const std::string& script, bool refused) {
+    if (refused) {
+        refused_.insert(script);
+    } else {
+        refused_.erase(script);
+    }
+}
+
 std::string ScriptedTransport::ScriptName(const std::string& url) {
     std::string name = url.substr(0, url.find('?'));
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::string ScriptedTransport::HttpTransport(const HttpRequest& request,
-                                             std::string* responseHeaders, const CancelFlag*) {
+std::string ScriptedTransport::HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
+                                             const CancelFlag*) {
     Exchange exchange{
         request.url, request.method,         request.headers, request.body, ScriptName(request.url),
         {},          request.freshConnection};
@@ -40,8 +48,17 @@ std::string ScriptedTransport::HttpTransport(const HttpRequest& request,
         exchange.fields.push_back(GbkToUtf8(field));
     }
     exchanges_.push_back(exchange);
-    if (responseHeaders != nullptr) {
-        responseHeaders->clear();
+    if (onExchange) {
+        onExchange(exchange);
+    }
+    if (notes != nullptr) {
+        *notes = ExchangeNotes{};
+    }
+    if (refused_.count(exchange.script) != 0) {
+        if (notes != nullptr) {
+            notes->neverSent = true;
+        }
+        return {};
     }
     auto found = answers_.find(exchange.script);
     if (found == answers_.end() || found->second.empty()) {
@@ -50,6 +67,9 @@ std::string ScriptedTransport::HttpTransport(const HttpRequest& request,
     std::string reply = found->second.front();
     if (found->second.size() > 1) {
         found->second.pop_front();
+    }
+    if (notes != nullptr && serviceTime && !reply.empty()) {
+        notes->date = serviceTime();
     }
     return reply;
 }

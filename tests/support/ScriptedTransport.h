@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +38,17 @@ public:
     void setAnswerBytes(const std::string& script, const std::string& bytes);
     // What FetchUrl gives for an address that starts with `prefix` (the longest match wins).
     void fetchAnswer(const std::string& prefix, const std::string& bytes);
+    // Every later exchange with `script` fails before its request leaves, as on a refused
+    // connection (false: answers as scripted again).
+    void setRefused(const std::string& script, bool refused = true);
 
-    std::string HttpTransport(const HttpRequest& request, std::string* responseHeaders = nullptr,
+    // The service's clock (seconds since the epoch) that every answer's "Date" header tells;
+    // unset, answers carry no date. An exchange that gets nothing back gets no date either.
+    std::function<std::int64_t()> serviceTime;
+    // Called with each exchange as it arrives, before it is answered (a test moves its clocks).
+    std::function<void(const Exchange&)> onExchange;
+
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes = nullptr,
                               const CancelFlag* cancel = nullptr) override;
     std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) override;
 
@@ -51,6 +63,7 @@ public:
 private:
     std::map<std::string, std::deque<std::string>> answers_;
     std::map<std::string, std::string> fetchAnswers_;
+    std::set<std::string> refused_;
     std::vector<Exchange> exchanges_;
     std::vector<std::string> fetches_;
 };

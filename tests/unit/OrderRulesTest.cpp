@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "protocol/Gbk.h"
@@ -18,6 +19,11 @@ ServerResponse Answer(const std::string& utf8) {
 
 QDateTime At(int hour, int minute, int second = 0) {
     return QDateTime(QDate(2026, 12, 13), QTime(hour, minute, second));
+}
+
+// A wall time as the service writes it, in the digits of a UTC QDateTime.
+QDateTime Wall(int hour, int minute, int second = 0) {
+    return QDateTime(QDate(2026, 12, 13), QTime(hour, minute, second), Qt::UTC);
 }
 
 TEST(OrderRulesTest, AListingGivesItsRechargeRecordsOnly) {
@@ -36,7 +42,7 @@ TEST(OrderRulesTest, AListingGivesItsRechargeRecordsOnly) {
     EXPECT_EQ(records[0].target, QStringLiteral("13800138000"));
     EXPECT_EQ(records[0].faceValue, QStringLiteral("100"));
     EXPECT_EQ(records[0].status, QStringLiteral("充值中"));
-    EXPECT_EQ(records[0].submittedAt, At(12, 0));
+    EXPECT_EQ(records[0].submittedAt, Wall(12, 0));
     EXPECT_EQ(records[1].kindWord, QStringLiteral("宽带充值"));
     EXPECT_TRUE(ReadRecordedOrders(Answer("没有找到记录")).empty());
     EXPECT_TRUE(ReadRecordedOrders(Answer("登录失败")).empty());
@@ -68,7 +74,59 @@ TEST(OrderRulesTest, KindsFaceValuesAndStatusWords) {
     }
 }
 
-TEST(OrderRulesTest, ALostOrderIsTheNewestFittingRecordNotYetKnown) {
+TEST(OrderRulesTest, TheServiceClockIsLearnedFromItsAnswers) {
+    ServiceClock clock;
+    const QDateTime client = QDateTime(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC);
+    EXPECT_FALSE(clock.known());
+    EXPECT_EQ(clock.ServiceMoment(client), client);
+    // The service's clock 3 minutes behind: its answer dated 11:57:00 arrives at 12:00:00.
+    clock.Observe(client.addSecs(-180).toSecsSinceEpoch(), client);
+    EXPECT_TRUE(clock.known());
+    EXPECT_EQ(clock.ServiceMoment(client.addSecs(60)), client.addSecs(-120).addMSecs(500));
+
+    // Wall times are read as digits and turned into moments by a zone.
+    EXPECT_EQ(ServiceClock::ReadWallTime(QStringLiteral(" 2026-12-13 23:59:58 ")),
+              QDateTime(QDate(2026, 12, 13), QTime(23, 59, 58), Qt::UTC));
+    for (const char* bad :
+         {"", "2026-12-13", "2026-02-30 00:00:00", "2026-12-13T12:00:00", "2026-12-13 24:00:00"}) {
+        EXPECT_FALSE(ServiceClock::ReadWallTime(QString::fromUtf8(bad)).isValid()) << bad;
+    }
+    const QDateTime wall = Wall(8, 0);
+    EXPECT_EQ(ServiceClock::MomentOf(wall, 8 * 3600), Wall(0, 0));
+    EXPECT_EQ(ServiceClock::WallTime(Wall(0, 0), 8 * 3600), wall);
+    EXPECT_TRUE(ServiceClock::IsZoneOffset(5 * 3600 + 45 * 60));
+    EXPECT_FALSE(ServiceClock::IsZoneOffset(100));
+    EXPECT_FALSE(ServiceClock::IsZoneOffset(15 * 3600));
+}
+
+TEST(OrderRulesTest, TheDaysAskedForHoldTheWholeSpanOnTheServicesCalendar) {
+    const struct {
+        const char* name;
+        std::optional<int> zone;
+        QDateTime from;
+        QDateTime to;
+        QDate first;
+        QDate last;
+    } cases[] = {
+        {"one day", 0, Wall(12, 0), Wall(12, 1), QDate(2026, 12, 13), QDate(2026, 12, 13)},
+        {"across the service's midnight", 8 * 3600, Wall(15, 59, 55), Wall(16, 0, 5),
+         QDate(2026, 12, 13), QDate(2026, 12, 14)},
+        {"the zone not known: wide enough for any", std::nullopt, Wall(12, 0), Wall(12, 1),
+         QDate(2026, 12, 13), QDate(2026, 12, 14)},
+        {"the zone not known, early", std::nullopt, Wall(6, 0), Wall(6, 1), QDate(2026, 12, 12),
+         QDate(2026, 12, 13)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceClock clock;
+        clock.setZoneOffset(c.zone);
+        const DaySpan days = DaysHolding(c.from, c.to, clock);
+        EXPECT_EQ(days.first, c.first);
+        EXPECT_EQ(days.last, c.last);
+    }
+}
+
+TEST(OrderRulesTest, ALostOrderIsTheEarliestRecordInItsWindowNotYetKnown) {
     QTemporaryDir folder;
     OrderBook book(folder.path(), QStringLiteral("demo"));
     TrackedOrder known;
@@ -89,31 +147,87 @@ TEST(OrderRulesTest, ALostOrderIsTheNewestFittingRecordNotYetKnown) {
                              QString::fromUtf8(target), QString::fromUtf8(value),
                              QStringLiteral("充值中"),  at};
     };
+    // The service is in UTC+8 and its clock is known: the request left at 12:00:00 there.
+    ServiceClock clock;
+    clock.setZoneOffset(8 * 3600);
+    const RecordWindow window{Wall(3, 59, 55), Wall(4, 1, 5)};
     const struct {
         const char* name;
         std::vector<RecordedOrder> records;
         const char* found;  // empty: none
     } cases[] = {
         {"placed just after the request",
-         {record("B", "手机充值", "13800138000", "100", At(12, 0, 1))},
+         {record("B", "手机充值", "13800138000", "100", Wall(12, 0, 1))},
          "B"},
-        {"two minutes before", {record("B", "手机充值", "13800138000", "100", At(11, 58))}, "B"},
-        {"older than two minutes",
-         {record("B", "手机充值", "13800138000", "100", At(11, 57, 59))},
+        {"five seconds before",
+         {record("B", "手机充值", "13800138000", "100", Wall(11, 59, 55))},
+         "B"},
+        {"six seconds before",
+         {record("B", "手机充值", "13800138000", "100", Wall(11, 59, 54))},
          ""},
-        {"already known", {record("A", "手机充值", "13800138000", "100", At(12, 0))}, ""},
-        {"another kind", {record("B", "流量充值", "13800138000", "100", At(12, 0))}, ""},
-        {"another value", {record("B", "手机充值", "13800138000", "50", At(12, 0))}, ""},
-        {"the newest of two",
-         {record("B", "手机充值", "13800138000", "100", At(12, 0)),
-          record("C", "手机充值", "13800138000", "100", At(12, 0, 2))},
-         "C"},
+        {"after the window", {record("B", "手机充值", "13800138000", "100", Wall(12, 1, 6))}, ""},
+        {"the right time in the client's zone only",
+         {record("B", "手机充值", "13800138000", "100", Wall(4, 0))},
+         ""},
+        {"already known", {record("A", "手机充值", "13800138000", "100", Wall(12, 0))}, ""},
+        {"another kind", {record("B", "流量充值", "13800138000", "100", Wall(12, 0))}, ""},
+        {"another value", {record("B", "手机充值", "13800138000", "50", Wall(12, 0))}, ""},
+        {"the earliest of two",
+         {record("C", "手机充值", "13800138000", "100", Wall(12, 0, 2)),
+          record("B", "手机充值", "13800138000", "100", Wall(12, 0))},
+         "B"},
     };
     for (const auto& c : cases) {
         const std::optional<RecordedOrder> found =
-            FindPlacedOrder(c.records, order, At(12, 0), book);
+            FindPlacedOrder(c.records, order, window, book, clock);
         EXPECT_EQ(found ? found->number : QString(), QString::fromUtf8(c.found)) << c.name;
     }
+}
+
+// Each record goes to one order; an answered order's record shows the service's zone.
+TEST(OrderRulesTest, RecordsAreClaimedOnceAndTeachTheZone) {
+    QTemporaryDir folder;
+    OrderBook book(folder.path(), QStringLiteral("demo"));
+    const auto followed = [&](const QDateTime& from, bool answered) {
+        TrackedOrder order;
+        order.kind = QStringLiteral("话费充值");
+        order.target = QStringLiteral("13800138000");
+        order.faceValue = QStringLiteral("100");
+        order.submittedAt = At(12, 0);
+        order.record = {from, from.addSecs(10)};
+        order.answered = answered;
+        book.Add(order, At(12, 0));
+    };
+    // Two identical answered orders a minute apart; the service writes UTC+5:30.
+    followed(Wall(6, 29, 55), true);
+    followed(Wall(6, 30, 55), true);
+    const auto record = [](const char* number, const QDateTime& at) {
+        return RecordedOrder{QString::fromUtf8(number),     QStringLiteral("手机充值"),
+                             QStringLiteral("13800138000"), QStringLiteral("100"),
+                             QStringLiteral("充值中"),      at};
+    };
+    const std::vector<RecordedOrder> records = {
+        record("LATER", Wall(12, 1)), record("FIRST", Wall(12, 0)), record("OLD", Wall(11, 50))};
+    ServiceClock clock;
+    EXPECT_EQ(book.ClaimRecords(records, clock).size(), 2u);
+    EXPECT_EQ(book.orders()[0].number, QStringLiteral("FIRST"));
+    EXPECT_EQ(book.orders()[1].number, QStringLiteral("LATER"));
+    EXPECT_EQ(clock.zoneOffset(), 5 * 3600 + 1800);
+    EXPECT_EQ(book.serviceZone(), 5 * 3600 + 1800);
+    // Claimed once: nothing is left for another order, however it fits.
+    followed(Wall(6, 29, 55), false);
+    EXPECT_TRUE(book.ClaimRecords(records, clock).empty());
+    EXPECT_TRUE(book.orders()[2].number.isEmpty());
+
+    // An order whose answer was lost never teaches a zone: the client's own is assumed.
+    OrderBook other(folder.path(), QStringLiteral("other"));
+    TrackedOrder lost = book.orders()[2];
+    lost.number.clear();
+    other.Add(lost, At(12, 0));
+    ServiceClock fresh;
+    EXPECT_TRUE(other.ClaimRecords(records, fresh).empty() ||
+                fresh.ZoneOrAssumed(At(12, 0)) == 5 * 3600 + 1800);
+    EXPECT_FALSE(fresh.zoneOffset());
 }
 
 TEST(OrderRulesTest, TheBookFileIsNamedSafelyAndReadBack) {
@@ -131,9 +245,12 @@ TEST(OrderRulesTest, TheBookFileIsNamedSafelyAndReadBack) {
         order.price = 496.5;
         order.option = QStringLiteral("中国石油");
         order.submittedAt = At(12, 0);
+        order.record = {Wall(4, 0), Wall(4, 0, 10)};
+        order.answered = true;
         order.number = QStringLiteral("2026121312000009");
         order.status = QStringLiteral("成功");
         order.stage = TrackedOrder::Stage::Succeeded;
+        book.setServiceZone(8 * 3600);
         book.Add(order, At(12, 0));
     }
     const OrderBook read(folder.path(), QStringLiteral("demo"));
@@ -142,9 +259,26 @@ TEST(OrderRulesTest, TheBookFileIsNamedSafelyAndReadBack) {
     EXPECT_EQ(order.option, QStringLiteral("中国石油"));
     EXPECT_DOUBLE_EQ(order.price, 496.5);
     EXPECT_EQ(order.submittedAt, At(12, 0));
+    EXPECT_EQ(order.record.from, Wall(4, 0));
+    EXPECT_EQ(order.record.to, Wall(4, 0, 10));
+    EXPECT_TRUE(order.answered);
     EXPECT_EQ(order.stage, TrackedOrder::Stage::Succeeded);
+    EXPECT_EQ(read.serviceZone(), 8 * 3600);
     // Another account's book is another file.
     EXPECT_TRUE(OrderBook(folder.path(), QStringLiteral("other")).orders().empty());
+
+    // A book written before windows were kept: the window is the client's clock, widely.
+    QFile old(folder.filePath(QStringLiteral("old.json")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(R"({"user":"old","orders":[{"kind":"话费充值","target":"13800138000",)"
+              R"("faceValue":"100","submittedAt":"2026-12-13 12:00:00","stage":"unconfirmed"}]})");
+    old.close();
+    const OrderBook earlier(folder.path(), QStringLiteral("old"));
+    ASSERT_EQ(earlier.orders().size(), 1u);
+    EXPECT_EQ(earlier.orders()[0].record.from,
+              At(12, 0).toUTC().addSecs(-FollowTiming::UnknownClockSlackSeconds));
+    EXPECT_TRUE(earlier.orders()[0].following());
+    EXPECT_FALSE(earlier.serviceZone());
 }
 
 }  // namespace

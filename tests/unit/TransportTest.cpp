@@ -168,15 +168,17 @@ TEST_F(TransportBytes, EachExchangeSendsOnlyItsOwnRequestWhateverCameBefore) {
 
 TEST_F(TransportBytes, ResponseHeadersComeBackRaw) {
     server.setReply(RawHttpServer::Reply("x", "200 OK", "X-Test: 1\r\n"));
-    std::string headers;
-    transport.HttpTransport({server.url("/x"), "", "", "", ""}, &headers);
+    ExchangeNotes notes;
+    transport.HttpTransport({server.url("/x"), "", "", "", ""}, &notes);
+    const std::string& headers = notes.headers;
     EXPECT_TRUE(headers.starts_with("HTTP/1.1 200 OK\r\n"));
     EXPECT_NE(headers.find("X-Test: 1\r\n"), std::string::npos);
+    EXPECT_FALSE(notes.neverSent);
 
     // A header block that does not fit the 1024-byte buffer comes back as blanks.
     server.setReply(
         RawHttpServer::Reply("x", "200 OK", "X-Big: " + std::string(1100, 'b') + "\r\n"));
-    EXPECT_EQ(transport.HttpTransport({server.url("/x"), "", "", "", ""}, &headers), "x");
+    EXPECT_EQ(transport.HttpTransport({server.url("/x"), "", "", "", ""}, &notes), "x");
     EXPECT_EQ(headers, std::string(1024, ' '));
 }
 
@@ -219,6 +221,55 @@ TEST(Transport, ARefusedConnectionGivesTheEmptyResult) {
         "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/x";
     EXPECT_EQ(transport.HttpTransport({url, "POST", "", "", "a"}), "");
     EXPECT_EQ(transport.FetchUrl(url), "");
+}
+
+// A failed exchange says that nothing left only when that is certain: a request the server may
+// have read (a stalled or error answer) may have done its work.
+TEST_F(TransportBytes, OnlyAFailureBeforeTheRequestLeftCountsAsNeverSent) {
+    CurlTransport impatient({std::chrono::seconds(5), std::chrono::seconds(1)});
+    const std::string refused =
+        "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/x";
+    const struct {
+        const char* name;
+        std::string url;
+        bool stall;
+        std::string reply;
+        bool neverSent;
+    } cases[] = {
+        {"connection refused", refused, false, "", true},
+        {"name not resolved", "http://no-such-host.invalid/x", false, "", true},
+        {"an address it cannot use", "ftp://127.0.0.1/x", false, "", true},
+        {"answer stalled", server.url("/x"), true, "", false},
+        {"error status", server.url("/x"), false, RawHttpServer::Reply("e", "500 Oops"), false},
+        {"answered", server.url("/x"), false, RawHttpServer::Reply("ok"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setStall(c.stall);
+        if (!c.reply.empty()) {
+            server.setReply(c.reply);
+        }
+        ExchangeNotes notes;
+        impatient.HttpTransport({c.url, "POST", "", "", "a"}, &notes);
+        EXPECT_EQ(notes.neverSent, c.neverSent);
+    }
+}
+
+TEST(Transport, TheAnswersDateIsReadFromItsHeaders) {
+    const struct {
+        const char* headers;
+        std::optional<std::int64_t> date;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nDate: Mon, 14 Dec 2026 15:59:58 GMT\r\n\r\n", 1797263998},
+        {"HTTP/1.1 200 OK\r\nX-A: 1\r\ndate:Thu, 01 Jan 1970 00:01:40 GMT\r\n", 100},
+        {"HTTP/1.1 200 OK\r\nX-Date: Mon, 14 Dec 2026 15:59:58 GMT\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\nDate: yesterday-ish\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headers);
+        EXPECT_EQ(AnswerDate(c.headers), c.date);
+    }
 }
 
 TEST(Transport, ACookieSetByOneAnswerGoesBackWithTheNextRequest) {

@@ -5,6 +5,7 @@
 #include "app/StartClient.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
+#include "recharge/OrderBook.h"
 
 namespace velmora::testing {
 namespace {
@@ -42,6 +43,7 @@ ClientFixture::ClientFixture(bool waitLikeTheProgram)
 
 ClientFixture::~ClientFixture() {
     window.reset();
+    OrderBook::FlushWrites();  // before the test's data folder goes
 }
 
 void ClientFixture::BuildWindows() {
