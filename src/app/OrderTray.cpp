@@ -63,6 +63,15 @@ QString OrderTray::EntryText(const TrackedOrder& order) {
 }
 
 void OrderTray::Rebuild() {
+    // clear() keeps the entries' submenus (they are the menu's children). They go later rather
+    // than at once: one of their own entries may be what led here (an exchange's wait lets the
+    // tracker's changes in).
+    for (const QPointer<QMenu>& entry : entries_) {
+        if (entry) {
+            entry->deleteLater();
+        }
+    }
+    entries_.clear();
     menu_.clear();
     const std::vector<TrackedOrder> orders = tracker_.TodaysOrders();
     if (orders.empty()) {
@@ -71,6 +80,7 @@ void OrderTray::Rebuild() {
     }
     for (const TrackedOrder& order : orders) {
         QMenu* entry = menu_.addMenu(EntryText(order));
+        entries_.emplace_back(entry);
         QAction* show = entry->addAction(QStringLiteral("查看订单"), this, [this, order] {
             BringUpMainWindow(context_);
             if (AccountRecordsPane* records = context_.panes.accountRecords) {

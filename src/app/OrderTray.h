@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -39,6 +40,8 @@ private:
     ClientContext& context_;
     OrderTracker& tracker_;
     QMenu menu_;
+    // The orders' submenus as the menu lists them now.
+    std::vector<QPointer<QMenu>> entries_;
     QSystemTrayIcon* icon_ = nullptr;
     std::vector<EntryActions> entryActions_;
 };
