@@ -7,6 +7,7 @@
 #include "recharge/OrderTracker.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
+#include "records/ReceiptOutput.h"
 #include "shell/ClientContext.h"
 #include "shell/MainWindow.h"
 
@@ -104,6 +105,19 @@ void OrderTray::Rebuild() {
             actions(*entry, order);
         }
     }
+}
+
+void AddOrderReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order) {
+    if ((order.stage != TrackedOrder::Stage::Succeeded &&
+         order.stage != TrackedOrder::Stage::Refunded) ||
+        order.number.size() != 16) {
+        return;
+    }
+    const QString number = order.number;
+    entry.addAction(QStringLiteral("打印小票…"), &entry,
+                    [&context, number] { PrintOrderReceipt(context, number); });
+    entry.addAction(QStringLiteral("保存小票为PDF…"), &entry,
+                    [&context, number] { SaveOrderReceiptAsPdf(context, number); });
 }
 
 }  // namespace velmora

@@ -46,4 +46,8 @@ private:
     std::vector<EntryActions> entryActions_;
 };
 
+// A finished order's receipt entries, "打印小票…" and "保存小票为PDF…": the receipt is the one the
+// order's records row gives (`LookUpOrderReceipt`, asked for when chosen), so both say the same.
+void AddOrderReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order);
+
 }  // namespace velmora

@@ -12,8 +12,6 @@
 #include "app/OrderTray.h"
 #include "protocol/Transport.h"
 #include "recharge/OrderTracker.h"
-#include "records/Receipt.h"
-#include "records/ReceiptOutput.h"
 #include "shell/AccountState.h"
 #include "shell/Clock.h"
 #include "shell/EventLoopTransport.h"
@@ -24,27 +22,6 @@
 
 namespace velmora {
 namespace {
-
-// A finished order's tray entry offers its receipt, as its records row does.
-void AddReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order) {
-    if (order.stage != TrackedOrder::Stage::Succeeded &&
-        order.stage != TrackedOrder::Stage::Refunded) {
-        return;
-    }
-    Receipt receipt;
-    receipt.shop = context.account.UserName;
-    receipt.number = order.number;
-    receipt.kind = order.kind;
-    receipt.target = order.target;
-    receipt.faceValue = order.faceValue;
-    receipt.paid = QString::number(order.price, 'f', 2);
-    receipt.status = order.status;
-    receipt.submitted = order.submittedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    entry.addAction(QStringLiteral("打印小票…"), &entry,
-                    [&context, receipt] { PrintReceipt(context, receipt); });
-    entry.addAction(QStringLiteral("保存小票为PDF…"), &entry,
-                    [&context, receipt] { SaveReceiptAsPdf(context, receipt); });
-}
 
 const QStringList kSansFaces = {QStringLiteral("WenQuanYi Micro Hei"),
                                 QStringLiteral("Noto Sans CJK SC"),
@@ -94,7 +71,7 @@ public:
         context.panes.orders->StartFollowing();
         auto* tray = new OrderTray(context, *context.panes.orders, mainWindow_.get());
         tray->AddEntryActions([&context](QMenu& entry, const TrackedOrder& order) {
-            AddReceiptEntries(context, entry, order);
+            AddOrderReceiptEntries(context, entry, order);
         });
         mainWindow_->show();
         context.panes.login->show();
