@@ -4,12 +4,12 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
+#include "app/ClientWindows.h"
 #include "recharge/OrderTracker.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
 #include "records/ReceiptOutput.h"
 #include "shell/ClientContext.h"
-#include "shell/MainWindow.h"
 
 namespace velmora {
 namespace {
@@ -28,14 +28,6 @@ QString StageText(const TrackedOrder& order) {
             break;
     }
     return order.status.isEmpty() ? QStringLiteral("充值中") : order.status;
-}
-
-void BringUpMainWindow(ClientContext& context) {
-    if (MainWindow* window = context.panes.mainWindow) {
-        window->showNormal();
-        window->raise();
-        window->activateWindow();
-    }
 }
 
 }  // namespace
