@@ -2,9 +2,10 @@
 # Prints the client's start on a virtual display, as the median of several starts: process
 # start to the splash shown, and the splash's timer tick to the main window with the login pane
 # (the client reports both moments when VELMORA_TRACE_STARTUP is set). No service is needed:
-# the client starts logged out. With BASELINE (bench/HelloWidgets.cpp), that program is started
-# the same way before each of the client's starts, and its start to its window shown is printed
-# beside. The display is $CLIENT_START_DISPLAY when set, a virtual display of its own otherwise.
+# the client starts logged out, on a data folder of its own (so that a client the user runs is
+# not the one that comes forward). With BASELINE (bench/HelloWidgets.cpp), that program is
+# started the same way before each of the client's starts, and its start to its window shown is
+# printed beside. The display is $CLIENT_START_DISPLAY when set, a virtual display of its own otherwise.
 # Usage: bench/client-start.sh CLIENT [RUNS [BASELINE]]
 set -uo pipefail
 client=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -30,7 +31,8 @@ for _ in $(seq "$runs"); do
   : >"$log"
   start=$(date +%s%3N)
   (cd "$(dirname "$client")" &&
-    exec env VELMORA_TRACE_STARTUP=1 VELMORA_PRIMARY_URL=http://127.0.0.1:9/ "$client") 2>"$log" &
+    exec env VELMORA_TRACE_STARTUP=1 VELMORA_PRIMARY_URL=http://127.0.0.1:9/ \
+      XDG_DATA_HOME="$work/data" "$client") 2>"$log" &
   pid=$!
   for _ in $(seq 100); do grep -q '^startup main-window' "$log" && break; sleep 0.05; done
   kill "$pid" 2>/dev/null

@@ -100,4 +100,12 @@ MainWindow* BuildClientWindows(ClientContext& context) {
     return window;
 }
 
+void BringUpMainWindow(ClientContext& context) {
+    if (MainWindow* window = context.panes.mainWindow) {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
 }  // namespace velmora

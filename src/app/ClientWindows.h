@@ -11,4 +11,7 @@ class MainWindow;
 // main window (which owns the panes).
 MainWindow* BuildClientWindows(ClientContext& context);
 
+// Brings the main window to the front, shown normal and active (when it is built).
+void BringUpMainWindow(ClientContext& context);
+
 }  // namespace velmora

@@ -4,11 +4,12 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
+#include "app/ClientWindows.h"
 #include "recharge/OrderTracker.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
+#include "records/ReceiptOutput.h"
 #include "shell/ClientContext.h"
-#include "shell/MainWindow.h"
 
 namespace velmora {
 namespace {
@@ -29,14 +30,6 @@ QString StageText(const TrackedOrder& order) {
             break;
     }
     return order.status.isEmpty() ? QStringLiteral("充值中") : order.status;
-}
-
-void BringUpMainWindow(ClientContext& context) {
-    if (MainWindow* window = context.panes.mainWindow) {
-        window->showNormal();
-        window->raise();
-        window->activateWindow();
-    }
 }
 
 }  // namespace
@@ -65,6 +58,15 @@ QString OrderTray::EntryText(const TrackedOrder& order) {
 }
 
 void OrderTray::Rebuild() {
+    // clear() keeps the entries' submenus (they are the menu's children). They go later rather
+    // than at once: one of their own entries may be what led here (an exchange's wait lets the
+    // tracker's changes in).
+    for (const QPointer<QMenu>& entry : entries_) {
+        if (entry) {
+            entry->deleteLater();
+        }
+    }
+    entries_.clear();
     menu_.clear();
     const std::vector<TrackedOrder> orders = tracker_.TodaysOrders();
     if (orders.empty()) {
@@ -73,6 +75,7 @@ void OrderTray::Rebuild() {
     }
     for (const TrackedOrder& order : orders) {
         QMenu* entry = menu_.addMenu(EntryText(order));
+        entries_.emplace_back(entry);
         QAction* show = entry->addAction(QStringLiteral("查看订单"), this, [this, order] {
             BringUpMainWindow(context_);
             if (AccountRecordsPane* records = context_.panes.accountRecords) {
@@ -96,6 +99,19 @@ void OrderTray::Rebuild() {
             actions(*entry, order);
         }
     }
+}
+
+void AddOrderReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order) {
+    if ((order.stage != TrackedOrder::Stage::Succeeded &&
+         order.stage != TrackedOrder::Stage::Refunded) ||
+        order.number.size() != 16) {
+        return;
+    }
+    const QString number = order.number;
+    entry.addAction(QStringLiteral("打印小票…"), &entry,
+                    [&context, number] { PrintOrderReceipt(context, number); });
+    entry.addAction(QStringLiteral("保存小票为PDF…"), &entry,
+                    [&context, number] { SaveOrderReceiptAsPdf(context, number); });
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -39,8 +40,14 @@ private:
     ClientContext& context_;
     OrderTracker& tracker_;
     QMenu menu_;
+    // The orders' submenus as the menu lists them now.
+    std::vector<QPointer<QMenu>> entries_;
     QSystemTrayIcon* icon_ = nullptr;
     std::vector<EntryActions> entryActions_;
 };
+
+// A finished order's receipt entries, "打印小票…" and "保存小票为PDF…": the receipt is the one the
+// order's records row gives (`LookUpOrderReceipt`, asked for when chosen), so both say the same.
+void AddOrderReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order);
 
 }  // namespace velmora

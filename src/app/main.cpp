@@ -1,7 +1,8 @@
 // The program's starter. It links only the toolkit, so it starts about as fast as the smallest
 // window program: it shows the splash, loads the client module while the splash is on the screen
 // (the network, charts, printing and spreadsheet libraries come with it) and hands over to the
-// client when the splash's timer fires.
+// client when the splash's timer fires. A start on the data of a client already running ends once
+// the module has handed over to that client.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/ClientProgram.h"
 #include "app/StartupTrace.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     std::unique_ptr<ClientProgram> client;
+    velmora::StartupWindow* splash = nullptr;
     // Loaded once: after the splash's first paint, or at its tick if it was never painted. Marked
     // before loading, since the failure's message box lets the tick in while it is open.
     bool tried = false;
@@ -88,9 +91,20 @@ int main(int argc, char** argv) {
         client = LoadClient();
         if (!client) {
             QCoreApplication::exit(1);
+            return;
+        }
+        // The user's client runs already (and was asked to come forward), or cannot be told to.
+        if (const std::optional<velmora::EarlyEnd> end = client->earlyEnd()) {
+            client.reset();
+            splash->timer().stop();
+            splash->hide();
+            if (!end->message.isEmpty()) {
+                std::fprintf(stderr, "velmora: %s\n", end->message.toLocal8Bit().constData());
+                QMessageBox::warning(nullptr, QStringLiteral("Velmora"), end->message);
+            }
+            QCoreApplication::exit(end->status);
         }
     };
-    velmora::StartupWindow* splash = nullptr;
     splash = new velmora::StartupWindow([&] {
         velmora::TraceStartup("tick");
         load();

@@ -81,7 +81,8 @@ desktop_start_display
 touch "$work/started"
 sleep 1
 env -u VELMORA_SERVER -u VELMORA_PRIMARY_URL -u VELMORA_FILE_URL -u VELMORA_OUTSIDE_URL \
-  -u VELMORA_WEB_URL XDG_CONFIG_HOME="$work/config" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  -u VELMORA_WEB_URL XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   "$root/usr/bin/velmora" >>"$work/client.log" 2>&1 &
 client_pid=$!
 pids+=($client_pid)
