@@ -47,7 +47,7 @@ const std::vector<TencentProduct>& TencentMemberships() {
 }
 
 const TencentProduct& TencentQCoins() {
-    static const TencentProduct coins{QStringLiteral("Q币充值"), QStringLiteral("220612")};
+    static const TencentProduct coins{QCoinsProduct, QStringLiteral("220612")};
     return coins;
 }
 
