@@ -106,6 +106,10 @@ void FixedLinePage::ChooseLineKind(const QString& kind) {
     SelectFixedLineFaceValue(QString::number(faceValue_.toInt()));
 }
 
+void FixedLinePage::OnPriced() {
+    tiles_->Mark(faceValue_);
+}
+
 void FixedLinePage::Pay() {
     if (!context().account.LoggedIn || !priceReady()) {
         return;

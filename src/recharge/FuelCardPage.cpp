@@ -123,6 +123,10 @@ void FuelCardPage::ChooseCompany(const QString& company) {
     }
 }
 
+void FuelCardPage::OnPriced() {
+    tiles_->Mark(faceValue_);
+}
+
 void FuelCardPage::Pay() {
     if (!context().account.LoggedIn || !priceReady()) {
         return;

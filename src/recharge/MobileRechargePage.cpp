@@ -63,6 +63,17 @@ void MobileRechargePage::OnNumberChanged() {
     OnNumberChecked(*info);
 }
 
+void MobileRechargePage::MarkFaceValue(const QString& value) {
+    tiles_->Mark(value);
+}
+
+void MobileRechargePage::OnPriced() {
+    numberChecked_ = true;
+    // The price is that of the stored face value, which is what the pay button orders: the
+    // page shows it as chosen, also when no tile was clicked (the value the page starts with).
+    MarkFaceValue(faceValue_);
+}
+
 void MobileRechargePage::Pay() {
     if (!context().account.LoggedIn || !numberChecked_ || !priceReady()) {
         return;
@@ -75,7 +86,7 @@ void MobileRechargePage::PrepareRepeat(const PendingOrder& order) {
         return;
     }
     faceValue_ = order.faceValue;
-    tiles_->Mark(order.faceValue);
+    MarkFaceValue(order.faceValue);
     if (number_->value() != order.target) {
         number_->setValue(order.target);  // checked and priced as typed, with this face value
     } else if (numberChecked_) {

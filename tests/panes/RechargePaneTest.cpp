@@ -256,6 +256,68 @@ TEST_F(RechargePaneTest, TilesAndSmallValuesMarkAndAskAsTheyShould) {
     EXPECT_EQ(faceValues, (std::vector<std::string>{"100", "50", "300", "2", "10"}));
 }
 
+// What a price is shown for is marked on the page and is what the order carries, also when no
+// tile was clicked since the page was made (it starts at 100) or since the value was stored while
+// logged out.
+TEST_F(RechargePaneTest, ThePriceShownIsThatOfTheMarkedFaceValueAndIsWhatIsOrdered) {
+    SelectNavigation(context, NavPane::Recharge);
+    pane().SelectRechargePage(2);
+    QTest::mouseClick(data().tiles()->tile("1"), Qt::LeftButton);
+    ASSERT_EQ(data().tiles()->markedValue(), "");
+    LogIn();
+    transport.setAnswer("chaxunjinhuojia.php", "成功#<>#98.5");
+    transport.setAnswer("chongzhijiekou.php", "成功#<>#220.25#<>#98.5");
+    const struct {
+        const char* name;
+        int page;
+        MobileRechargePage* shown;
+        const char* faceValue;
+        const char* caption;
+    } cases[] = {
+        {"phone, as the page starts", 1, &phone(), "100", "100元"},
+        {"data, 1G stored while logged out", 2, &data(), "1", "1G"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane().SelectRechargePage(c.page);
+        HintEdit* box = c.shown->numberBox();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("13800138000"));
+        EXPECT_EQ(c.shown->priceLabel()->text(), QStringLiteral("98.5元"));
+        ASSERT_EQ(c.shown->tiles()->markedValue(), c.faceValue);
+        EXPECT_EQ(c.shown->tiles()->tile(c.faceValue)->caption()->text(),
+                  QString::fromUtf8(c.caption));
+        EXPECT_EQ(PriceQueries().back().back(), c.faceValue);
+
+        QTest::mouseClick(c.shown->payButton(), Qt::LeftButton);
+        PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current();
+        ASSERT_NE(dialog, nullptr);
+        dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
+        QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(transport.exchangesWith("chongzhijiekou.php").empty());
+        EXPECT_EQ(transport.exchangesWith("chongzhijiekou.php").back().fields.at(6), c.faceValue);
+    }
+}
+
+// A small value priced is shown in the list with no tile marked; a tile's clears the list.
+TEST_F(RechargePaneTest, ARepeatedSmallValueIsShownInTheList) {
+    LogIn();
+    transport.setAnswer("chaxunjinhuojia.php", "成功#<>#4.95");
+    PendingOrder order;
+    order.kind = OrderKind::Phone;
+    order.target = QStringLiteral("13800138000");
+    order.faceValue = QStringLiteral("5");
+    ASSERT_TRUE(pane().RepeatOrder(order));
+    EXPECT_EQ(phone().priceLabel()->text(), QStringLiteral("4.95元"));
+    EXPECT_EQ(phone().tiles()->markedValue(), "");
+    EXPECT_EQ(phone().smallValues()->currentText(), QStringLiteral("5元"));
+    order.faceValue = QStringLiteral("50");
+    ASSERT_TRUE(pane().RepeatOrder(order));
+    EXPECT_EQ(phone().tiles()->markedValue(), "50");
+    EXPECT_EQ(phone().smallValues()->currentIndex(), -1);
+}
+
 TEST_F(RechargePaneTest, ATileBeforeTheNumberIsCheckedAsksNothing) {
     LogIn();
     QTest::mouseClick(phone().tiles()->tile("200"), Qt::LeftButton);
