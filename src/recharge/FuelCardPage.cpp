@@ -80,6 +80,7 @@ FuelCardPage::FuelCardPage(ClientContext& context, QWidget* parent, QWidget* foc
         faceValue_ = value;
         SelectFuelFaceValue(value);
     });
+    PayOnEnter(mobile_);
     host()->onClick([this](SkinControl& control) { OnClick(control); });
 }
 

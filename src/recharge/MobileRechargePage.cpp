@@ -24,12 +24,7 @@ MobileRechargePage::MobileRechargePage(ClientContext& context, QWidget* parent,
     AddPriceRow(look.samplePrice);
 
     connect(number_, &QLineEdit::textChanged, this, [this] { OnNumberChanged(); });
-    // Enter in the number box goes on to the payment once the price is shown.
-    connect(number_, &QLineEdit::returnPressed, this, [this] {
-        if (priceReady()) {
-            payButton()->activate();
-        }
-    });
+    PayOnEnter(number_);
     connect(tiles_, &FaceValueTileGroup::chosen, this, [this](const QString& value) {
         faceValue_ = value;
         OnTileChosen(value);

@@ -110,6 +110,8 @@ TencentRechargePage::TencentRechargePage(ClientContext& context, QWidget* parent
     connect(quantityBox_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
     connect(months_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
     connect(products_, &SkinComboBox::chosen, this, [this] { ResetPrice(); });
+    PayOnEnter(quantityBox_);
+    PayOnEnter(months_);
     host()->onClick([this](SkinControl& control) { OnClick(control); });
 }
 
