@@ -11,4 +11,9 @@ class MainWindow;
 // main window (which owns the panes).
 MainWindow* BuildClientWindows(ClientContext& context);
 
+// Shows the windows built as the program starts: the main window with the login pane in front
+// and the keyboard focus in its user-name box, as after a logout, so that a name typed at once
+// goes there.
+void ShowClientWindows(ClientContext& context);
+
 }  // namespace velmora

@@ -96,9 +96,7 @@ public:
         tray->AddEntryActions([&context](QMenu& entry, const TrackedOrder& order) {
             AddReceiptEntries(context, entry, order);
         });
-        mainWindow_->show();
-        context.panes.login->show();
-        context.panes.login->raise();
+        ShowClientWindows(context);
     }
 
 private:

@@ -237,6 +237,14 @@ TEST_F(KeyboardTest, EveryPaneIsTabbedInVisualOrderWithNothingHiddenOrCovered) {
     }
 }
 
+// At start the keys go into the login pane's user-name box, as after a logout: a name typed at
+// once is not lost on the navigation bar.
+TEST_F(KeyboardTest, AtStartANameTypedAtOnceGoesIntoTheUserNameBox) {
+    EXPECT_EQ(Focus(), panes().login->userNameBox());
+    Type(QStringLiteral("demo02"));
+    EXPECT_EQ(panes().login->userNameBox()->value(), QStringLiteral("demo02"));
+}
+
 TEST_F(KeyboardTest, LoginByKeysLeavesTheFocusOnTheCentresFirstControl) {
     transport.answer("denglu.php", SampleLoginFields().join(QStringLiteral("#<>#")).toStdString());
     panes().login->userNameBox()->setFocus();
