@@ -86,6 +86,8 @@ void MobileRechargePage::PrepareRepeat(const PendingOrder& order) {
         number_->setValue(order.target);  // checked and priced as typed, with this face value
     } else if (numberChecked_) {
         OnTileChosen(order.faceValue);
+    } else {
+        OnNumberChanged();  // the same number, not (or no longer) checked: checked again
     }
 }
 

@@ -215,6 +215,39 @@ void TencentRechargePage::FillOrder(PendingOrder& order) const {
     order.extra = productCode_;
 }
 
+void TencentRechargePage::PrepareRepeat(const PendingOrder& order) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    if (qq_->value() != order.target) {
+        nickname_->setText(QString());  // the nickname was the other number's
+        qq_->setValue(order.target);
+    }
+    const std::vector<TencentProduct>& memberships = TencentMemberships();
+    int membership = -1;
+    for (std::size_t i = 0; i < memberships.size() && membership < 0; ++i) {
+        if ((!order.extra.isEmpty() && memberships[i].code == order.extra) ||
+            (order.extra.isEmpty() && memberships[i].name == order.option)) {
+            membership = static_cast<int>(i);
+        }
+    }
+    const bool coins = order.extra.isEmpty() ? order.option == TencentQCoins().name
+                                             : order.extra == TencentQCoins().code;
+    if (coins) {
+        ChooseQCoins(true);
+        quantityBox_->setValue(order.faceValue);
+    } else if (membership >= 0) {
+        ChooseQCoins(false);
+        products_->setCurrentIndex(membership);
+        months_->setValue(order.faceValue);
+    } else {
+        (qCoins_->isChecked() ? quantityBox_ : months_)->setValue(order.faceValue);
+        ResetPrice();
+        return;
+    }
+    QueryPrice();
+}
+
 void TencentRechargePage::SetSessionState(bool loggedOut) {
     RechargePage::SetSessionState(loggedOut);
     priceButton_->setEnabled(!loggedOut);
