@@ -108,4 +108,16 @@ void BringUpMainWindow(ClientContext& context) {
     }
 }
 
+void ShowClientWindows(ClientContext& context) {
+    Panes& p = context.panes;
+    p.mainWindow->show();
+    p.login->show();
+    p.login->raise();
+    // Without a focus of its own, the window gives the keys to its first control when it
+    // becomes active: the "用户中心" button, where a typed name goes nowhere.
+    if (QWidget* box = p.shell.loginInput) {
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 }  // namespace velmora

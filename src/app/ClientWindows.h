@@ -14,4 +14,9 @@ MainWindow* BuildClientWindows(ClientContext& context);
 // Brings the main window to the front, shown normal and active (when it is built).
 void BringUpMainWindow(ClientContext& context);
 
+// Shows the windows built as the program starts: the main window with the login pane in front
+// and the keyboard focus in its user-name box, as after a logout, so that a name typed at once
+// goes there.
+void ShowClientWindows(ClientContext& context);
+
 }  // namespace velmora

@@ -78,9 +78,7 @@ public:
         tray->AddEntryActions([&context](QMenu& entry, const TrackedOrder& order) {
             AddOrderReceiptEntries(context, entry, order);
         });
-        mainWindow_->show();
-        context.panes.login->show();
-        context.panes.login->raise();
+        ShowClientWindows(context);
     }
     std::optional<EarlyEnd> earlyEnd() const override { return std::nullopt; }
 

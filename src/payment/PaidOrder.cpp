@@ -31,7 +31,79 @@ QString RefusalText(const QString& kind) {
     return QStringLiteral("地区维护或无面值，暂不能充值 错误代码：");
 }
 
+// A data size as its tile shows it: the order carries megabytes, 1 for 1G and 2048 for 2G.
+QString DataSizeText(const QString& value) {
+    if (value == QStringLiteral("1")) {
+        return QStringLiteral("1G");
+    }
+    if (value == QStringLiteral("2048")) {
+        return QStringLiteral("2G");
+    }
+    return value + QStringLiteral("M");
+}
+
+// The first and last four characters of an ID-card or bank-card number, a star for each between.
+QString MaskedNumber(const QString& number) {
+    const QString text = number.trimmed();
+    if (text.size() <= 8) {
+        return QString(text.size(), QLatin1Char('*'));
+    }
+    return text.left(4) + QString(text.size() - 8, QLatin1Char('*')) + text.right(4);
+}
+
+// The parts that are there, one space between each.
+QString Line(QStringList parts) {
+    for (QString& part : parts) {
+        part = part.trimmed();
+    }
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
+
 }  // namespace
+
+QString OrderSummary(const PendingOrder& order) {
+    const QString& kind = order.kind;
+    const QString& value = order.faceValue;
+    const auto faceValue = [&value](const QString& shown) {
+        return value.isEmpty() ? QString() : QStringLiteral("面值") + shown;
+    };
+    if (kind == OrderKind::Phone) {
+        return Line({kind, order.target, faceValue(value + QStringLiteral("元"))});
+    }
+    if (kind == OrderKind::Data) {
+        return Line({kind, order.target, faceValue(DataSizeText(value))});
+    }
+    if (kind == OrderKind::Tencent) {
+        if (order.option == QCoinsProduct) {
+            return Line({kind, order.target,
+                         value.isEmpty() ? QStringLiteral("Q币")
+                                         : QStringLiteral("Q币") + value + QStringLiteral("个")});
+        }
+        return Line({kind, order.target, order.option,
+                     value.isEmpty() ? QString() : value + QStringLiteral("个月")});
+    }
+    if (kind == OrderKind::Fuel) {
+        return Line({kind, order.option, order.target, faceValue(value + QStringLiteral("元"))});
+    }
+    if (kind == OrderKind::FixedLine) {
+        return Line({kind, order.option + order.extra, order.target,
+                     faceValue(value + QStringLiteral("元"))});
+    }
+    if (kind == OrderKind::IdCard) {
+        return Line({kind, order.personName, MaskedNumber(order.idNumber)});
+    }
+    if (kind == OrderKind::Mobile) {
+        return Line({kind, order.personName, order.extra});
+    }
+    if (kind == OrderKind::BankCard) {
+        return Line({kind, order.personName, MaskedNumber(order.bankCardNumber)});
+    }
+    if (kind == OrderKind::Enterprise) {
+        return Line({kind, order.enterpriseKey});
+    }
+    return Line({kind});
+}
 
 bool RecordKindMatches(const QString& kind, const QString& kindWord) {
     return std::any_of(std::begin(kKindWords), std::end(kKindWords), [&](const KindWord& pair) {

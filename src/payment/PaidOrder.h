@@ -22,6 +22,9 @@ inline const QString BankCard = QStringLiteral("银行卡查询");
 inline const QString Enterprise = QStringLiteral("企业工商查询");
 }  // namespace OrderKind
 
+// The product name a Tencent order of Q coins carries (a membership carries its own name).
+inline const QString QCoinsProduct = QStringLiteral("Q币充值");
+
 bool IsRechargeKind(const QString& kind);
 
 // Whether a record is of the order kind `kind` ("话费充值" is listed as "手机充值", a broadband
@@ -44,6 +47,12 @@ struct PendingOrder {
     QString bankCardNumber;
     QString enterpriseKey;
 };
+
+// What an order pays for, in one line: its kind, the number or account, and the face value or
+// product ("话费充值 13800138000 面值100元", "流量充值 13800138000 面值1G", "腾讯充值 123456789
+// QQ会员10元直充 3个月"); a query names its key input, an ID-card or bank-card number showing
+// only its first and last four characters.
+QString OrderSummary(const PendingOrder& order);
 
 // The price as a recharge order carries it: a plain decimal of at most 13 significant digits
 // without trailing zeros (98.50 gives "98.5").

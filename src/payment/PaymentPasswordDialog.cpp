@@ -109,6 +109,13 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, PaymentClie
     }
     amount_->setText(IsRechargeKind(kind) ? OrderPriceText(order_.price) + QStringLiteral("元")
                                           : QStringLiteral("2元"));
+    // Under the password row, across the panel: the user sees what the password pays for.
+    LabelStyle summary;
+    summary.colour = Palette::Faded(Palette::Note, 250);
+    summary.pixelSize = 12;
+    summary.elide = Qt::ElideRight;
+    summary_ = new SkinLabel(this, QRect(19, 126, 362, 19), OrderSummary(order_), summary);
+    summary_->setToolTip(summary_->text());
     // Escape and the close box close it without paying, as the window's own close does.
     DialogButtonStyle closeStyle;
     closeStyle.cross = Palette::Caption;  // the band is light at the right

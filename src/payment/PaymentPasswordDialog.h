@@ -38,6 +38,8 @@ public:
 
     const PendingOrder& order() const { return order_; }
     SkinLabel* amountLabel() const { return amount_; }
+    // What is paid for: the kind, the number and the face value or product.
+    SkinLabel* summaryLabel() const { return summary_; }
     HintEdit* passwordBox() const { return password_; }
     SkinPictureButton* payButton() const { return pay_; }
 
@@ -58,6 +60,7 @@ private:
     PendingOrder order_;
     SkinHost* host_ = nullptr;
     SkinLabel* amount_ = nullptr;
+    SkinLabel* summary_ = nullptr;
     HintEdit* password_ = nullptr;
     SkinPictureButton* pay_ = nullptr;
     QPointer<QWidget> pane_;

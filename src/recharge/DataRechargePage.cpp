@@ -33,7 +33,7 @@ void DataRechargePage::SelectDataFaceValue(const QString& value) {
     if (!context().account.LoggedIn) {
         return;
     }
-    tiles()->Mark(value);
+    MarkFaceValue(value);
     MoveFocusToHolder();
     DataPriceQuery();
 }

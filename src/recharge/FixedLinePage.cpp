@@ -55,6 +55,8 @@ FixedLinePage::FixedLinePage(ClientContext& context, QWidget* parent, QWidget* f
     // Any typing forgets the price; the next choice asks again. Only the user's own edits: the
     // hint coming and going as the focus passes is no new number.
     connect(box_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
+    // Typing forgets the price, so Enter pays only for a number priced since its last edit.
+    PayOnEnter(box_);
     connect(tiles_, &FaceValueTileGroup::chosen, this, [this](const QString& value) {
         faceValue_ = value;
         SelectFixedLineFaceValue(value);
@@ -104,6 +106,10 @@ void FixedLinePage::ChooseLineKind(const QString& kind) {
     broadband_->setChecked(kind == QStringLiteral("宽带"));
     kind_ = kind;
     SelectFixedLineFaceValue(QString::number(faceValue_.toInt()));
+}
+
+void FixedLinePage::OnPriced() {
+    tiles_->Mark(faceValue_);
 }
 
 void FixedLinePage::Pay() {

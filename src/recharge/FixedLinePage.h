@@ -41,6 +41,8 @@ public:
 
 private:
     void OnClick(SkinControl& control);
+    // The price shown is the stored face value's: its tile is shown as chosen.
+    void OnPriced() override;
 
     HintEdit* box_ = nullptr;
     SkinRadioButton* telecom_ = nullptr;

@@ -80,6 +80,7 @@ FuelCardPage::FuelCardPage(ClientContext& context, QWidget* parent, QWidget* foc
         faceValue_ = value;
         SelectFuelFaceValue(value);
     });
+    PayOnEnter(mobile_);
     host()->onClick([this](SkinControl& control) { OnClick(control); });
 }
 
@@ -121,6 +122,10 @@ void FuelCardPage::ChooseCompany(const QString& company) {
         // A card and a face value chosen: their price for the new company is asked at once.
         RunPriceQuery(PriceQueryKind::Fuel, {company_, faceValue_});
     }
+}
+
+void FuelCardPage::OnPriced() {
+    tiles_->Mark(faceValue_);
 }
 
 void FuelCardPage::Pay() {

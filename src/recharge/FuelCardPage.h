@@ -42,6 +42,8 @@ public:
 
 private:
     void OnClick(SkinControl& control);
+    // The price shown is the stored face value's: its tile is shown as chosen.
+    void OnPriced() override;
 
     HintEdit* card_ = nullptr;
     HintEdit* mobile_ = nullptr;

@@ -24,12 +24,7 @@ MobileRechargePage::MobileRechargePage(ClientContext& context, QWidget* parent,
     AddPriceRow(look.samplePrice);
 
     connect(number_, &QLineEdit::textChanged, this, [this] { OnNumberChanged(); });
-    // Enter in the number box goes on to the payment once the price is shown.
-    connect(number_, &QLineEdit::returnPressed, this, [this] {
-        if (priceReady()) {
-            payButton()->activate();
-        }
-    });
+    PayOnEnter(number_);
     connect(tiles_, &FaceValueTileGroup::chosen, this, [this](const QString& value) {
         faceValue_ = value;
         OnTileChosen(value);
@@ -63,6 +58,17 @@ void MobileRechargePage::OnNumberChanged() {
     OnNumberChecked(*info);
 }
 
+void MobileRechargePage::MarkFaceValue(const QString& value) {
+    tiles_->Mark(value);
+}
+
+void MobileRechargePage::OnPriced() {
+    numberChecked_ = true;
+    // The price is that of the stored face value, which is what the pay button orders: the
+    // page shows it as chosen, also when no tile was clicked (the value the page starts with).
+    MarkFaceValue(faceValue_);
+}
+
 void MobileRechargePage::Pay() {
     if (!context().account.LoggedIn || !numberChecked_ || !priceReady()) {
         return;
@@ -75,11 +81,13 @@ void MobileRechargePage::PrepareRepeat(const PendingOrder& order) {
         return;
     }
     faceValue_ = order.faceValue;
-    tiles_->Mark(order.faceValue);
+    MarkFaceValue(order.faceValue);
     if (number_->value() != order.target) {
         number_->setValue(order.target);  // checked and priced as typed, with this face value
     } else if (numberChecked_) {
         OnTileChosen(order.faceValue);
+    } else {
+        OnNumberChanged();  // the same number, not (or no longer) checked: checked again
     }
 }
 

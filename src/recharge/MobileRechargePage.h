@@ -45,8 +45,11 @@ protected:
     virtual void OnNumberForgotten() {}
     // A tile was chosen; its value is already stored.
     virtual void OnTileChosen(const QString& value) = 0;
-    // A successful price query also counts as a checked number.
-    void OnPriced() override { numberChecked_ = true; }
+    // Shows `value` as the chosen face value: its tile is marked, every other one not.
+    virtual void MarkFaceValue(const QString& value);
+    // A successful price query also counts as a checked number, and the face value it priced
+    // is shown as chosen.
+    void OnPriced() override;
 
 private:
     void OnNumberChanged();

@@ -52,16 +52,17 @@ void PhoneRechargePage::OnSmallValueChosen(int index) {
     SelectPhoneFaceValue(faceValue());
 }
 
+void PhoneRechargePage::MarkFaceValue(const QString& value) {
+    const auto small = kSmallValues.indexOf(value);
+    tiles()->Mark(small >= 0 ? QString() : value);
+    smallValues_->setCurrentIndex(static_cast<int>(small));
+}
+
 void PhoneRechargePage::SelectPhoneFaceValue(const QString& value) {
     if (!context().account.LoggedIn) {
         return;
     }
-    if (kSmallValues.contains(value)) {
-        tiles()->Mark(QString());
-    } else {
-        tiles()->Mark(value);
-        smallValues_->setCurrentIndex(-1);
-    }
+    MarkFaceValue(value);
     MoveFocusToHolder();
     PhonePriceQuery();
 }

@@ -27,6 +27,8 @@ public:
 private:
     void OnNumberChecked(const MobileNumberInfo& info) override;
     void OnTileChosen(const QString& value) override;
+    // A small value is shown in the list, with no tile marked; a tile's value clears the list.
+    void MarkFaceValue(const QString& value) override;
     void OnSmallValueChosen(int index);
 
     SkinComboBox* smallValues_ = nullptr;

@@ -29,6 +29,14 @@ void RechargePage::MoveFocusToHolder() {
     ReleaseCaret(focusHolder_);
 }
 
+void RechargePage::PayOnEnter(QLineEdit* box) {
+    connect(box, &QLineEdit::returnPressed, this, [this] {
+        if (priceReady() && pay_ != nullptr) {
+            pay_->activate();
+        }
+    });
+}
+
 SkinLabel* RechargePage::AddCaption(const QPoint& place, const QString& text) {
     auto* label = new SkinLabel(this, QRect(place, QSize(80, 24)), text, Palette::Caption,
                                 Palette::Face(), 14);

@@ -5,6 +5,8 @@
 #include "payment/PaidOrder.h"
 #include "recharge/PriceQuery.h"
 
+class QLineEdit;
+
 namespace velmora {
 
 class HintEdit;
@@ -41,6 +43,9 @@ protected:
     ClientContext& context() const { return context_; }
     SkinHost* host() const { return host_; }
     void MoveFocusToHolder();
+    // Enter in `box` goes on to the payment once the page's price is shown, as the pay button
+    // does; before then it does nothing.
+    void PayOnEnter(QLineEdit* box);
 
     SkinLabel* AddCaption(const QPoint& place, const QString& text);
     // A number box in the page's look: black typing over the grey hint.

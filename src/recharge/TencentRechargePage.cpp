@@ -47,7 +47,7 @@ const std::vector<TencentProduct>& TencentMemberships() {
 }
 
 const TencentProduct& TencentQCoins() {
-    static const TencentProduct coins{QStringLiteral("Q币充值"), QStringLiteral("220612")};
+    static const TencentProduct coins{QCoinsProduct, QStringLiteral("220612")};
     return coins;
 }
 
@@ -110,6 +110,8 @@ TencentRechargePage::TencentRechargePage(ClientContext& context, QWidget* parent
     connect(quantityBox_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
     connect(months_, &QLineEdit::textEdited, this, [this] { ResetPrice(); });
     connect(products_, &SkinComboBox::chosen, this, [this] { ResetPrice(); });
+    PayOnEnter(quantityBox_);
+    PayOnEnter(months_);
     host()->onClick([this](SkinControl& control) { OnClick(control); });
 }
 
@@ -211,6 +213,39 @@ void TencentRechargePage::FillOrder(PendingOrder& order) const {
     order.faceValue = quantity_;
     order.option = qCoins_->isChecked() ? TencentQCoins().name : products_->currentText();
     order.extra = productCode_;
+}
+
+void TencentRechargePage::PrepareRepeat(const PendingOrder& order) {
+    if (!context().account.LoggedIn) {
+        return;
+    }
+    if (qq_->value() != order.target) {
+        nickname_->setText(QString());  // the nickname was the other number's
+        qq_->setValue(order.target);
+    }
+    const std::vector<TencentProduct>& memberships = TencentMemberships();
+    int membership = -1;
+    for (std::size_t i = 0; i < memberships.size() && membership < 0; ++i) {
+        if ((!order.extra.isEmpty() && memberships[i].code == order.extra) ||
+            (order.extra.isEmpty() && memberships[i].name == order.option)) {
+            membership = static_cast<int>(i);
+        }
+    }
+    const bool coins = order.extra.isEmpty() ? order.option == TencentQCoins().name
+                                             : order.extra == TencentQCoins().code;
+    if (coins) {
+        ChooseQCoins(true);
+        quantityBox_->setValue(order.faceValue);
+    } else if (membership >= 0) {
+        ChooseQCoins(false);
+        products_->setCurrentIndex(membership);
+        months_->setValue(order.faceValue);
+    } else {
+        (qCoins_->isChecked() ? quantityBox_ : months_)->setValue(order.faceValue);
+        ResetPrice();
+        return;
+    }
+    QueryPrice();
 }
 
 void TencentRechargePage::SetSessionState(bool loggedOut) {

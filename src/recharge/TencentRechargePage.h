@@ -42,6 +42,11 @@ public:
     void ChooseQCoins(bool qCoins);
 
     void FillOrder(PendingOrder& order) const override;
+    // Takes the QQ number, the product (by its code, else its name) and the quantity or months
+    // of an earlier order and asks the price, as "查询价格" would. An order that names no
+    // product (a records row) leaves the product to the user: its quantity goes into the box of
+    // the product ticked now, and no price is asked.
+    void PrepareRepeat(const PendingOrder& order) override;
     void SetSessionState(bool loggedOut) override;
 
     QString TencentProductCode() const { return productCode_; }

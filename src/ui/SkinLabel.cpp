@@ -72,9 +72,12 @@ void SkinLabel::paintEvent(QPaintEvent*) {
     if (!isEnabled()) {
         colour.setAlpha(colour.alpha() / 2);
     }
-    DrawSkinText(p, rect(), textFlags(), text(),
-                 SkinFont(style_.fontFamily, style_.pixelSize, style_.bold), colour, style_.effect,
-                 style_.haloColour);
+    const QFont font = SkinFont(style_.fontFamily, style_.pixelSize, style_.bold);
+    // Only what is drawn is cut: the text read out stays whole.
+    const QString shown = style_.elide != Qt::ElideNone && !style_.wordWrap
+                              ? QFontMetrics(font).elidedText(text(), style_.elide, width())
+                              : text();
+    DrawSkinText(p, rect(), textFlags(), shown, font, colour, style_.effect, style_.haloColour);
 }
 
 }  // namespace velmora

@@ -95,6 +95,8 @@ struct LabelStyle {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     TextEffect effect = TextEffect::None;
     QColor haloColour;
+    // A single line too long for the label is cut with "…" where this says (not when wrapped).
+    Qt::TextElideMode elide = Qt::ElideNone;
 };
 
 struct PanelStyle {

@@ -237,6 +237,14 @@ TEST_F(KeyboardTest, EveryPaneIsTabbedInVisualOrderWithNothingHiddenOrCovered) {
     }
 }
 
+// At start the keys go into the login pane's user-name box, as after a logout: a name typed at
+// once is not lost on the navigation bar.
+TEST_F(KeyboardTest, AtStartANameTypedAtOnceGoesIntoTheUserNameBox) {
+    EXPECT_EQ(Focus(), panes().login->userNameBox());
+    Type(QStringLiteral("demo02"));
+    EXPECT_EQ(panes().login->userNameBox()->value(), QStringLiteral("demo02"));
+}
+
 TEST_F(KeyboardTest, LoginByKeysLeavesTheFocusOnTheCentresFirstControl) {
     transport.answer("denglu.php", SampleLoginFields().join(QStringLiteral("#<>#")).toStdString());
     panes().login->userNameBox()->setFocus();
@@ -260,18 +268,18 @@ TEST_F(KeyboardTest, PhoneRechargeFromTheKeyboard) {
     EXPECT_EQ(Focus(), phone.numberBox());
     Type(QStringLiteral("13800138000"));
 
-    // The tiles are one stop; arrows and digits choose, the focus stays on the chosen tile.
-    FaceValueTile* first = phone.tiles()->tiles().front().first;
-    TabTo(first);
+    // The tiles are one stop, the tile of the price shown (the page's 100); arrows and digits
+    // choose, the focus stays on the chosen tile.
+    TabTo(phone.tiles()->tile(QStringLiteral("100")));
     Press(Qt::Key_Right);
-    EXPECT_EQ(Focus(), phone.tiles()->tile(QStringLiteral("20")));
+    EXPECT_EQ(Focus(), phone.tiles()->tile(QStringLiteral("200")));
     Press(Qt::Key_5);
     Press(Qt::Key_0);
     EXPECT_EQ(Focus(), phone.tiles()->tile(QStringLiteral("50")));
     EXPECT_EQ(phone.tiles()->markedValue(), QStringLiteral("50"));
     const auto queries = Sent("chaxunjinhuojia.php");
-    ASSERT_EQ(queries.size(), 3u);  // the number's default 100, then 20, then 50
-    EXPECT_EQ(queries[1].back(), "20");
+    ASSERT_EQ(queries.size(), 3u);  // the number's default 100, then 200, then 50
+    EXPECT_EQ(queries[1].back(), "200");
     EXPECT_EQ(queries[2].back(), "50");
 
     // Back in the number box, Enter opens the payment dialog once the price shows.

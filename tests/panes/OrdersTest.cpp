@@ -13,18 +13,23 @@
 #include "centre/PersonalCentrePane.h"
 #include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
+#include "recharge/DataRechargePage.h"
+#include "recharge/FaceValueTile.h"
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
 #include "recharge/OrderFollowUp.h"
 #include "recharge/OrderTracker.h"
 #include "recharge/PhoneRechargePage.h"
 #include "recharge/RechargePane.h"
+#include "recharge/TencentRechargePage.h"
 #include "records/AccountRecordsPane.h"
 #include "records/OrderRowActions.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/InputHold.h"
+#include "ui/SkinCheckBox.h"
 #include "ui/SkinComboBox.h"
+#include "ui/SkinLabel.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/SkinPictureButton.h"
 
@@ -818,6 +823,95 @@ TEST_F(OrdersTest, ARepeatFillsTheFuelCardAndFixedLinePages) {
     EXPECT_EQ(recharge.fuelPage()->FuelFaceValue(), QStringLiteral("200"));
     EXPECT_EQ(recharge.fixedLinePage()->numberBox()->value(), QStringLiteral("02161234567"));
     EXPECT_EQ(recharge.fixedLinePage()->FixedLineKind(), QStringLiteral("宽带"));
+}
+
+// "再次充值" of a Tencent or data order (as the tray keeps it) fills its page with everything the
+// order names, asks its price once, and an order taken from that page is the same order again.
+TEST_F(OrdersTest, ARepeatFillsTheTencentAndDataPagesWithTheWholeOrder) {
+    LogIn();
+    RechargePane& recharge = *panes().recharge;
+    TencentRechargePage& tencent = *recharge.tencentPage();
+    const struct {
+        const char* name;
+        QString kind, target, faceValue, option, extra;
+        int page;
+        std::vector<std::string> priceFields;  // the price query's fields from the kind word on
+    } cases[] = {
+        {"Q coins",
+         OrderKind::Tencent,
+         QStringLiteral("123456789"),
+         QStringLiteral("20"),
+         QStringLiteral("Q币充值"),
+         QStringLiteral("220612"),
+         3,
+         {"腾讯系列", "220612", "20"}},
+        {"a membership, after the Q coins",
+         OrderKind::Tencent,
+         QStringLiteral("987654321"),
+         QStringLiteral("3"),
+         QStringLiteral("QQ超级会员20元直充"),
+         QStringLiteral("2244800"),
+         3,
+         {"腾讯系列", "2244800", "3"}},
+        {"1G of data",
+         OrderKind::Data,
+         QStringLiteral("18912345678"),
+         QStringLiteral("1"),
+         QStringLiteral("电信"),
+         QString(),
+         2,
+         {"流量", "电信", "1"}},
+    };
+    transport.setAnswer("chaxunjinhuojia.php", "成功#<>#19.4");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t asked = transport.count("chaxunjinhuojia.php");
+        PendingOrder order;
+        order.kind = c.kind;
+        order.target = c.target;
+        order.faceValue = c.faceValue;
+        order.option = c.option;
+        order.extra = c.extra;
+        ASSERT_TRUE(recharge.RepeatOrder(order));
+        EXPECT_TRUE(recharge.isVisible());
+        EXPECT_EQ(recharge.selectedPage(), c.page);
+        ASSERT_EQ(transport.count("chaxunjinhuojia.php"), asked + 1);
+        const std::vector<std::string> sent =
+            transport.exchangesWith("chaxunjinhuojia.php").back().fields;
+        EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.end() - 1), c.priceFields);
+        EXPECT_TRUE(recharge.page(c.page)->priceReady());
+
+        PendingOrder again;
+        again.kind = c.kind;
+        recharge.FillOrder(again);
+        EXPECT_EQ(again.target, c.target);
+        EXPECT_EQ(again.faceValue, c.faceValue);
+        EXPECT_EQ(again.option, c.option);
+        EXPECT_EQ(again.extra, c.extra);
+    }
+    // What shows: the membership ticked with its list item and months; the data size's tile.
+    EXPECT_TRUE(tencent.membershipBox()->isChecked());
+    EXPECT_EQ(tencent.productList()->currentText(), QStringLiteral("QQ超级会员20元直充"));
+    EXPECT_EQ(tencent.monthsBox()->value(), QStringLiteral("3"));
+    EXPECT_EQ(tencent.quantityBox()->value(), QStringLiteral("20"));
+    EXPECT_EQ(recharge.dataPage()->numberBox()->value(), QStringLiteral("18912345678"));
+    EXPECT_EQ(recharge.dataPage()->tiles()->markedValue(), QStringLiteral("1"));
+
+    // A records row names no product: the number and the quantity are filled, the product is
+    // left to the user and no price is asked for a guess.
+    PendingOrder row;
+    QString number;
+    ASSERT_TRUE(
+        RechargeOrderOfRow({QString(), QString::fromStdString(kNumber), QStringLiteral("腾讯充值"),
+                            QStringLiteral("55555555"), QStringLiteral("6")},
+                           row, number));
+    const std::size_t asked = transport.count("chaxunjinhuojia.php");
+    ASSERT_TRUE(recharge.RepeatOrder(row));
+    EXPECT_EQ(transport.count("chaxunjinhuojia.php"), asked);
+    EXPECT_EQ(tencent.qqBox()->value(), QStringLiteral("55555555"));
+    EXPECT_EQ(tencent.monthsBox()->value(), QStringLiteral("6"));
+    EXPECT_FALSE(tencent.TencentPriceReady());
+    EXPECT_EQ(tencent.priceLabel()->text(), QStringLiteral("--"));
 }
 
 TEST_F(OrdersTest, TheTrayListsTodaysOrdersEachWithItsActions) {

@@ -4,14 +4,16 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
+#include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/FixedLinePage.h"
 #include "recharge/FuelCardPage.h"
 #include "recharge/GameCardPane.h"
-#include "payment/PaymentPasswordDialog.h"
 #include "recharge/RechargePane.h"
 #include "recharge/TencentRechargePage.h"
 #include "shell/Session.h"
@@ -449,6 +451,75 @@ TEST_F(RechargeKindsTest, ABroadbandOrderSendsItsLineKind) {
     Confirm();
     EXPECT_EQ(OrderFields(), (std::vector<std::string>{"固话充值", "010-66668888", "50", "49.25",
                                                        "电信", "宽带"}));
+}
+
+// --- every page
+
+// Enter in the last box of a page goes on to the payment once the page shows a price, and does
+// nothing before; where typing forgets the price, Enter after typing does nothing again.
+TEST_F(RechargeKindsTest, EnterInAPagesLastBoxOpensThePaymentOnceAPriceShows) {
+    LogIn();
+    QApplication::setActiveWindow(window.get());
+    transport.setAnswer("chaxunjinhuojia.php", "成功#<>#19.40");
+    const struct {
+        const char* name;
+        int page;
+        QString kind;
+        std::function<HintEdit*()> box;
+        std::function<void()> fill;   // the page's inputs, before any price
+        std::function<void()> price;  // what asks the price
+        bool typingForgetsThePrice;
+    } cases[] = {
+        {"fuel card holder's mobile", 4, OrderKind::Fuel, [this] { return fuel().mobileBox(); },
+         [this] {
+             fuel().cardBox()->setValue(QStringLiteral("9000000000000001"));
+             Type(fuel().mobileBox(), QStringLiteral("13800138000"));
+         },
+         [this] { QTest::mouseClick(fuel().tiles()->tile("100"), Qt::LeftButton); }, false},
+        {"fixed-line number", 5, OrderKind::FixedLine, [this] { return fixedLine().numberBox(); },
+         [this] { Type(fixedLine().numberBox(), QStringLiteral("021-88888888")); },
+         [this] { QTest::mouseClick(fixedLine().tiles()->tile("50"), Qt::LeftButton); }, true},
+        {"Tencent quantity", 3, OrderKind::Tencent, [this] { return tencent().quantityBox(); },
+         [this] {
+             tencent().qqBox()->setValue(QStringLiteral("123456789"));
+             QTest::mouseClick(tencent().qCoinsBox(), Qt::LeftButton);
+             Type(tencent().quantityBox(), QStringLiteral("20"));
+         },
+         [this] { QTest::mouseClick(tencent().priceButton(), Qt::LeftButton); }, true},
+        {"Tencent months", 3, OrderKind::Tencent, [this] { return tencent().monthsBox(); },
+         [this] {
+             QTest::mouseClick(tencent().membershipBox(), Qt::LeftButton);
+             Type(tencent().monthsBox(), QStringLiteral("3"));
+         },
+         [this] { QTest::mouseClick(tencent().priceButton(), Qt::LeftButton); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane().SelectRechargePage(c.page);
+        c.fill();
+        HintEdit* box = c.box();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(PaymentPasswordDialog::Current(), nullptr);
+
+        c.price();
+        ASSERT_TRUE(pane().page(c.page)->priceReady());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->order().kind, c.kind);
+        EXPECT_EQ(dialog->amountLabel()->text(), QStringLiteral("19.4元"));
+        delete dialog;
+
+        if (c.typingForgetsThePrice) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_1);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(PaymentPasswordDialog::Current(), nullptr);
+        }
+    }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 // --- the catalogue

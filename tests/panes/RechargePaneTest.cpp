@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -6,6 +7,7 @@
 #include "account/LoginPane.h"
 #include "centre/FundsOverviewPane.h"
 #include "funds/CreditTransferPane.h"
+#include "payment/PaymentClient.h"
 #include "payment/PaymentPasswordDialog.h"
 #include "protocol/Gbk.h"
 #include "recharge/DataRechargePage.h"
@@ -16,6 +18,7 @@
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/SkinComboBox.h"
+#include "ui/SkinFont.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/SkinNavButton.h"
@@ -253,6 +256,68 @@ TEST_F(RechargePaneTest, TilesAndSmallValuesMarkAndAskAsTheyShould) {
     EXPECT_EQ(faceValues, (std::vector<std::string>{"100", "50", "300", "2", "10"}));
 }
 
+// What a price is shown for is marked on the page and is what the order carries, also when no
+// tile was clicked since the page was made (it starts at 100) or since the value was stored while
+// logged out.
+TEST_F(RechargePaneTest, ThePriceShownIsThatOfTheMarkedFaceValueAndIsWhatIsOrdered) {
+    SelectNavigation(context, NavPane::Recharge);
+    pane().SelectRechargePage(2);
+    QTest::mouseClick(data().tiles()->tile("1"), Qt::LeftButton);
+    ASSERT_EQ(data().tiles()->markedValue(), "");
+    LogIn();
+    transport.setAnswer("chaxunjinhuojia.php", "成功#<>#98.5");
+    transport.setAnswer("chongzhijiekou.php", "成功#<>#220.25#<>#98.5");
+    const struct {
+        const char* name;
+        int page;
+        MobileRechargePage* shown;
+        const char* faceValue;
+        const char* caption;
+    } cases[] = {
+        {"phone, as the page starts", 1, &phone(), "100", "100元"},
+        {"data, 1G stored while logged out", 2, &data(), "1", "1G"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane().SelectRechargePage(c.page);
+        HintEdit* box = c.shown->numberBox();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("13800138000"));
+        EXPECT_EQ(c.shown->priceLabel()->text(), QStringLiteral("98.5元"));
+        ASSERT_EQ(c.shown->tiles()->markedValue(), c.faceValue);
+        EXPECT_EQ(c.shown->tiles()->tile(c.faceValue)->caption()->text(),
+                  QString::fromUtf8(c.caption));
+        EXPECT_EQ(PriceQueries().back().back(), c.faceValue);
+
+        QTest::mouseClick(c.shown->payButton(), Qt::LeftButton);
+        PaymentPasswordDialog* dialog = PaymentPasswordDialog::Current();
+        ASSERT_NE(dialog, nullptr);
+        dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
+        QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(transport.exchangesWith("chongzhijiekou.php").empty());
+        EXPECT_EQ(transport.exchangesWith("chongzhijiekou.php").back().fields.at(6), c.faceValue);
+    }
+}
+
+// A small value priced is shown in the list with no tile marked; a tile's clears the list.
+TEST_F(RechargePaneTest, ARepeatedSmallValueIsShownInTheList) {
+    LogIn();
+    transport.setAnswer("chaxunjinhuojia.php", "成功#<>#4.95");
+    PendingOrder order;
+    order.kind = OrderKind::Phone;
+    order.target = QStringLiteral("13800138000");
+    order.faceValue = QStringLiteral("5");
+    ASSERT_TRUE(pane().RepeatOrder(order));
+    EXPECT_EQ(phone().priceLabel()->text(), QStringLiteral("4.95元"));
+    EXPECT_EQ(phone().tiles()->markedValue(), "");
+    EXPECT_EQ(phone().smallValues()->currentText(), QStringLiteral("5元"));
+    order.faceValue = QStringLiteral("50");
+    ASSERT_TRUE(pane().RepeatOrder(order));
+    EXPECT_EQ(phone().tiles()->markedValue(), "50");
+    EXPECT_EQ(phone().smallValues()->currentIndex(), -1);
+}
+
 TEST_F(RechargePaneTest, ATileBeforeTheNumberIsCheckedAsksNothing) {
     LogIn();
     QTest::mouseClick(phone().tiles()->tile("200"), Qt::LeftButton);
@@ -382,6 +447,15 @@ TEST_F(RechargePaneTest, ThePaymentDialogCapturesTheOrderAndIsLaidOutAsAWindowOf
     EXPECT_TRUE(dialog->passwordBox()->isMasked());
     EXPECT_EQ(dialog->payButton()->geometry(), QRect(312, 77, 69, 48));
     EXPECT_EQ(dialog->payButton()->text(), QStringLiteral("支付"));
+    // What is paid for, in the panel under the password row, clear of every other control.
+    EXPECT_EQ(dialog->summaryLabel()->text(), QStringLiteral("话费充值 13800138000 面值100元"));
+    const QRect summary = dialog->summaryLabel()->geometry();
+    EXPECT_TRUE(QRect(4, 35, 400, 111).contains(summary));
+    for (const QRect& control :
+         {QRect(85, 45, 72, 24), QRect(153, 45, 130, 24), QRect(19, 77, 48, 48),
+          QRect(85, 77, 216, 48), QRect(312, 77, 69, 48)}) {
+        EXPECT_FALSE(summary.intersects(control));
+    }
     const PendingOrder& order = dialog->order();
     EXPECT_EQ(order.kind, OrderKind::Phone);
     EXPECT_EQ(order.target, "13800138000");
@@ -399,6 +473,115 @@ TEST_F(RechargePaneTest, ThePaymentDialogCapturesTheOrderAndIsLaidOutAsAWindowOf
     EXPECT_FALSE(first);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->order().target, "18912345678");
+}
+
+// A pane whose order is given: the dialog's view of the recharge or the verification pane.
+class GivenOrderClient final : public PaymentClient {
+public:
+    explicit GivenOrderClient(QWidget* pane) : pane_(pane) {}
+    QWidget* PaymentPane() override { return pane_; }
+    void FillOrder(PendingOrder& order) const override {
+        const QString kind = order.kind;
+        order = given;
+        order.kind = kind;
+    }
+    PaymentRequest PaymentRequestFor(const PendingOrder&, const QString&) const override {
+        return {};
+    }
+    PaymentEnd PaymentAnswered(const PendingOrder&, const ServerResponse&,
+                               const QDateTime&) override {
+        return PaymentEnd::Stays;
+    }
+    PaymentEnd PaymentLost(const PendingOrder&, const QDateTime&) override {
+        return PaymentEnd::Stays;
+    }
+    PendingOrder given;
+
+private:
+    QWidget* pane_;
+};
+
+// The dialog names what the password pays for, for every kind of order: the number or account,
+// and the face value or product as the pages show them; ID-card and bank-card numbers only by
+// their ends. A long line is cut where it is drawn, never where it is read.
+TEST_F(RechargePaneTest, ThePaymentDialogNamesWhatIsPaidFor) {
+    LogIn();
+    GivenOrderClient client(&pane());
+    const auto order = [](const char* target, const char* faceValue, const char* option = "",
+                          const char* extra = "") {
+        PendingOrder o;
+        o.target = QString::fromUtf8(target);
+        o.faceValue = QString::fromUtf8(faceValue);
+        o.price = 9.7;
+        o.option = QString::fromUtf8(option);
+        o.extra = QString::fromUtf8(extra);
+        return o;
+    };
+    const auto query = [](const char* name, const char* id, const char* card = "",
+                          const char* mobile = "", const char* enterprise = "") {
+        PendingOrder o;
+        o.personName = QString::fromUtf8(name);
+        o.idNumber = QString::fromUtf8(id);
+        o.bankCardNumber = QString::fromUtf8(card);
+        o.extra = QString::fromUtf8(mobile);
+        o.enterpriseKey = QString::fromUtf8(enterprise);
+        return o;
+    };
+    const QString longName =
+        QStringLiteral("北京某某某某某某某某某某某某某某科技发展有限责任公司第一分公司");
+    const struct {
+        QString kind;
+        PendingOrder order;
+        QString shown;
+    } cases[] = {
+        {OrderKind::Phone, order("13800138000", "100"),
+         QStringLiteral("话费充值 13800138000 面值100元")},
+        {OrderKind::Phone, order("13800138000", "2"),
+         QStringLiteral("话费充值 13800138000 面值2元")},
+        {OrderKind::Data, order("18912345678", "1", "电信"),
+         QStringLiteral("流量充值 18912345678 面值1G")},
+        {OrderKind::Data, order("18912345678", "2048", "电信"),
+         QStringLiteral("流量充值 18912345678 面值2G")},
+        {OrderKind::Data, order("18912345678", "100", "电信"),
+         QStringLiteral("流量充值 18912345678 面值100M")},
+        {OrderKind::Tencent, order("123456789", "20", "Q币充值", "220612"),
+         QStringLiteral("腾讯充值 123456789 Q币20个")},
+        {OrderKind::Tencent, order("123456789", "3", "QQ超级会员20元直充", "2244800"),
+         QStringLiteral("腾讯充值 123456789 QQ超级会员20元直充 3个月")},
+        {OrderKind::Fuel, order("1000113200001234567", "1000", "中国石化", "13800138000"),
+         QStringLiteral("油卡充值 中国石化 1000113200001234567 面值1000元")},
+        {OrderKind::FixedLine, order("021-88888888", "50", "联通", "宽带"),
+         QStringLiteral("固话充值 联通宽带 021-88888888 面值50元")},
+        {OrderKind::IdCard, query("张三", "11010519491231002X"),
+         QStringLiteral("身份证查询 张三 1101**********002X")},
+        {OrderKind::Mobile, query("张三", "11010519491231002X", "", "13800138000"),
+         QStringLiteral("手机号查询 张三 13800138000")},
+        {OrderKind::BankCard, query("张三", "11010519491231002X", "6222020200112233445"),
+         QStringLiteral("银行卡查询 张三 6222***********3445")},
+        {OrderKind::Enterprise, query("", "", "", "", "91110000123456789X"),
+         QStringLiteral("企业工商查询 91110000123456789X")},
+        {OrderKind::Enterprise, query("", "", "", "", ""), QStringLiteral("企业工商查询")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        client.given = c.order;
+        PaymentPasswordDialog* dialog = PaymentPasswordDialog::Open(context, client, c.kind);
+        EXPECT_EQ(dialog->summaryLabel()->text(), c.shown);
+        delete dialog;
+    }
+
+    client.given = query("", "", "", "", "");
+    client.given.enterpriseKey = longName;
+    PaymentPasswordDialog* dialog =
+        PaymentPasswordDialog::Open(context, client, OrderKind::Enterprise);
+    SkinLabel* summary = dialog->summaryLabel();
+    EXPECT_EQ(summary->text(), QStringLiteral("企业工商查询 ") + longName);
+    EXPECT_GT(QFontMetrics(SkinFont(summary->style().fontFamily, summary->style().pixelSize))
+                  .horizontalAdvance(summary->text()),
+              summary->width());
+    EXPECT_EQ(summary->toolTip(), summary->text());
+    EXPECT_EQ(summary->style().elide, Qt::ElideRight);
+    delete dialog;
 }
 
 TEST_F(RechargePaneTest, AnEmptyPasswordSendsNothing) {

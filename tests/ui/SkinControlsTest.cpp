@@ -329,6 +329,26 @@ TEST_F(SkinControlsTest, LabelKeepsItsTextAndLooks) {
     EXPECT_EQ(label->text(), QStringLiteral("您的账户级别为：企业旗舰版"));
 }
 
+// A single line too long for its label is drawn cut with "…", as the same label would draw the
+// cut text; the text it holds (and reads out) stays whole.
+TEST_F(SkinControlsTest, ALabelCutsALongLineWhereItIsDrawnOnly) {
+    LabelStyle style;
+    style.elide = Qt::ElideRight;
+    LabelStyle plain = style;
+    plain.elide = Qt::ElideNone;
+    const QString text = QStringLiteral("企业工商查询 北京某某某某科技发展有限责任公司第一分公司");
+    const QRect place(0, 0, 120, 20);
+    const QString shown = QFontMetrics(SkinFont(style.fontFamily, style.pixelSize))
+                              .elidedText(text, Qt::ElideRight, 120);
+    ASSERT_NE(shown, text);
+    auto* cut = new SkinLabel(pane_.get(), place, text, style);
+    auto* drawnCut = new SkinLabel(pane_.get(), place.translated(0, 20), shown, plain);
+    auto* whole = new SkinLabel(pane_.get(), place.translated(0, 40), text, plain);
+    EXPECT_EQ(cut->text(), text);
+    EXPECT_EQ(cut->grab().toImage(), drawnCut->grab().toImage());
+    EXPECT_NE(cut->grab().toImage(), whole->grab().toImage());
+}
+
 TEST_F(SkinControlsTest, PanelFillsWithItsFirstColourAndFramesWithItsSecond) {
     auto* panel =
         new SkinPanel(pane_.get(), QRect(1, 0, 180, 200), QColor(249, 249, 249), QColor(200, 0, 0));

@@ -48,8 +48,7 @@ ClientFixture::~ClientFixture() {
 
 void ClientFixture::BuildWindows() {
     window.reset(BuildClientWindows(context));
-    window->show();
-    context.panes.login->show();
+    ShowClientWindows(context);
 }
 
 void ClientFixture::FillAccount(const QStringList& fields) {
