@@ -492,7 +492,7 @@ public:
                                const QDateTime&) override {
         return PaymentEnd::Stays;
     }
-    PaymentEnd PaymentLost(const PendingOrder&, const QDateTime&) override {
+    PaymentEnd PaymentLost(const PendingOrder&, const QDateTime&, bool) override {
         return PaymentEnd::Stays;
     }
     PendingOrder given;
@@ -628,7 +628,8 @@ TEST_F(RechargePaneTest, RefusedOrdersKeepTheDialogAndTheBalances) {
         {"失败", "支付密码错误,请重新输入", true},
         {"错误#<>#2001", "地区维护或无面值，暂不能充值 错误代码：2001", false},
         {"订单价格已变动，请重新查询价格", "订单价格已变动，请重新查询价格", false},
-        // No answer: the day's records are looked up, and hold no such order.
+        // No answer, and the connection was refused: the order surely never left. (An answer
+        // lost after the request left is looked up: see the orders' tests.)
         {"", "网络中断，订单未提交，请重新支付", false},
     };
     PricedPhonePage();
@@ -638,6 +639,7 @@ TEST_F(RechargePaneTest, RefusedOrdersKeepTheDialogAndTheBalances) {
         SCOPED_TRACE(c.answer);
         prompter.messages.clear();
         transport.setAnswer("chongzhijiekou.php", c.answer);
+        transport.setRefused("chongzhijiekou.php", *c.answer == '\0');
         dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
         QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
         ASSERT_EQ(prompter.messages.size(), 1u);
@@ -649,6 +651,7 @@ TEST_F(RechargePaneTest, RefusedOrdersKeepTheDialogAndTheBalances) {
         EXPECT_TRUE(dialog->payButton()->isEnabled());
         EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
     }
+    EXPECT_EQ(transport.count("chaxun.php"), 0u);
 }
 
 TEST_F(RechargePaneTest, ASuccessWithoutBalancesSetsNoBalance) {
