@@ -86,13 +86,7 @@ void OrderTray::Rebuild() {
         entry->addAction(QStringLiteral("再次充值"), this, [this, order] {
             BringUpMainWindow(context_);
             if (RechargePane* recharge = context_.panes.recharge) {
-                PendingOrder again;
-                again.kind = order.kind;
-                again.target = order.target;
-                again.faceValue = order.faceValue;
-                again.option = order.option;
-                again.extra = order.extra;
-                recharge->RepeatOrder(again);
+                recharge->RepeatOrder(order.Again());
             }
         });
         for (const EntryActions& actions : entryActions_) {

@@ -251,6 +251,16 @@ std::vector<RecordedOrder> ReadRecordedOrders(const ServerResponse& answer) {
     return records;
 }
 
+PendingOrder TrackedOrder::Again() const {
+    PendingOrder again;
+    again.kind = kind;
+    again.target = target;
+    again.faceValue = faceValue;
+    again.option = option;
+    again.extra = extra;
+    return again;
+}
+
 RecordWindow WindowOfExchange(const ServiceClock& clock, const QDateTime& sentAt,
                               const QDateTime& endedAt, bool answered) {
     const int slack =

@@ -75,6 +75,8 @@ struct TrackedOrder {
     int polls = 0;         // how often it was asked for
 
     bool following() const { return stage == Stage::Following || stage == Stage::Unconfirmed; }
+    // The same order to place again ("再次充值").
+    PendingOrder Again() const;
 };
 
 // One recharge record of a "chaxun.php" listing.
