@@ -127,20 +127,19 @@ std::optional<TrackedOrder> OrderTracker::RecentRepeat(const PendingOrder& order
     return book().RecentRepeat(order, context_.clock.Now());
 }
 
-TrackedOrder& OrderTracker::Add(const PendingOrder& order, const QDateTime& sentAt,
-                                const QDateTime& endedAt, bool answered,
-                                TrackedOrder::Stage stage) {
+void OrderTracker::Add(const PendingOrder& order, const QDateTime& sentAt, const QDateTime& endedAt,
+                       bool answered, TrackedOrder::Stage stage, const QString& number) {
     TrackedOrder tracked = FromPending(order, sentAt);
     tracked.record = WindowOfExchange(context_.serviceClock, sentAt, endedAt, answered);
     tracked.answered = answered;
     tracked.stage = stage;
-    return book().Add(tracked, context_.clock.Now());
+    tracked.number = number;
+    book().Add(tracked, context_.clock.Now());
 }
 
 void OrderTracker::Placed(const PendingOrder& order, const QDateTime& sentAt,
                           const QString& number) {
-    Add(order, sentAt, context_.clock.Now(), true, TrackedOrder::Stage::Following).number = number;
-    book_.Save();
+    Add(order, sentAt, context_.clock.Now(), true, TrackedOrder::Stage::Following, number);
     emit changed();
 }
 
@@ -176,8 +175,7 @@ OrderTracker::LookupResult OrderTracker::LookUpLostOrder(const PendingOrder& ord
     if (!found) {
         return LookupResult::NotFound;
     }
-    Add(order, sentAt, endedAt, false, TrackedOrder::Stage::Following).number = found->number;
-    book_.Save();
+    Add(order, sentAt, endedAt, false, TrackedOrder::Stage::Following, found->number);
     emit changed();
     return LookupResult::Found;
 }

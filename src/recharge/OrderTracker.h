@@ -87,8 +87,9 @@ private:
     void GiveUpOverdue(const QDateTime& now);
     void StartPoll(const QDateTime& now);
     void ApplyPoll(const QString& user, unsigned login, const ScriptResult& result);
-    TrackedOrder& Add(const PendingOrder& order, const QDateTime& sentAt, const QDateTime& endedAt,
-                      bool answered, TrackedOrder::Stage stage);
+    // Keeps a new order in the book and saves it (`number` once its record is known).
+    void Add(const PendingOrder& order, const QDateTime& sentAt, const QDateTime& endedAt,
+             bool answered, TrackedOrder::Stage stage, const QString& number = {});
     // Gives followed orders their records; an unconfirmed order whose record shows is told.
     void ClaimRecords(const std::vector<RecordedOrder>& records);
     // The password of this login was refused: stops every background exchange until the next
