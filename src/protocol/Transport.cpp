@@ -29,10 +29,12 @@ bool HasControlCharacter(std::string_view text) {
                        [](unsigned char c) { return c < 0x20 || c == 0x7F; });
 }
 
-// The process-wide store of cookies and connections: libcurl's cookie engine and connection
-// cache over one share handle, each behind its own lock, so exchanges on any thread share them.
-// It is created once and deliberately never freed, so that an exchange still running on a worker
-// thread while the program ends cannot touch a destroyed store.
+// The process-wide store of cookies, resolved names and TLS sessions: libcurl's cookie engine,
+// DNS cache and TLS session cache over one share handle, each behind its own lock, so exchanges on
+// any thread share them. Connections are not in it: libcurl's shared connection cache is not safe
+// between threads that run transfers at once, so each easy handle keeps its own (see `Lease`).
+// The store is created once and deliberately never freed, so that an exchange still running on a
+// worker thread while the program ends cannot touch a destroyed store.
 class SharedStore {
 public:
     static CURLSH* Handle() {
@@ -47,8 +49,6 @@ private:
         curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedStore::Lock);
         curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedStore::Unlock);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        // Names resolved and TLS sessions agreed once serve every later exchange.
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
@@ -117,23 +117,38 @@ void AppendLines(HeaderList& list, std::string_view text) {
     }
 }
 
-// An easy handle for one exchange, taken from the handles earlier exchanges gave back (reset)
-// or made new: making one costs a good part of a loopback exchange on a kept connection. The
-// idle handles are few (exchanges run one at a time but on any thread) and, like the shared
-// store, never freed: a worker may still return one while the program ends.
+// An easy handle for one exchange, taken from the handles earlier exchanges gave back or made
+// new. A handle belongs to one exchange at a time, on whatever thread runs it, and keeps what
+// makes the next exchange cheap:
+// - its own connections: a kept-alive connection is used again by this handle only, never by
+//   two threads at once;
+// - the options every exchange of its kind sets alike (`setup`: the kind, the transport's
+//   timeouts and CA file). A handle last used for another setup is reset (its connections stay)
+//   and set up again. Every option an exchange sets for itself, each exchange of the kind sets,
+//   so nothing of the previous exchange's request is left to the next.
+// The idle handles are few and, like the shared store, never freed: a worker may still return one
+// while the program ends.
 class Lease {
 public:
-    Lease() {
+    explicit Lease(std::string setup) : setup_(std::move(setup)) {
         {
             const std::lock_guard lock(Idle().mutex);
-            if (!Idle().handles.empty()) {
-                handle_ = Idle().handles.back();
-                Idle().handles.pop_back();
+            std::vector<IdleHandle>& handles = Idle().handles;
+            // The handle given back last has the connection most likely still open.
+            auto same = std::find_if(handles.rbegin(), handles.rend(),
+                                     [this](const IdleHandle& h) { return h.setup == setup_; });
+            if (same != handles.rend()) {
+                handle_ = same->handle;
+                ready_ = true;
+                handles.erase(std::next(same).base());
+            } else if (!handles.empty()) {
+                handle_ = handles.front().handle;
+                handles.erase(handles.begin());
             }
         }
-        if (handle_ != nullptr) {
+        if (handle_ != nullptr && !ready_) {
             curl_easy_reset(handle_);
-        } else {
+        } else if (handle_ == nullptr) {
             handle_ = curl_easy_init();
         }
     }
@@ -144,7 +159,7 @@ public:
         {
             const std::lock_guard lock(Idle().mutex);
             if (Idle().handles.size() < kIdleHandles) {
-                Idle().handles.push_back(handle_);
+                Idle().handles.push_back({handle_, ready_ ? std::move(setup_) : std::string()});
                 return;
             }
         }
@@ -154,27 +169,54 @@ public:
     Lease& operator=(const Lease&) = delete;
     CURL* get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }
+    // Whether the handle already holds the options of its setup.
+    bool ready() const { return ready_; }
+    void setReady() { ready_ = true; }
+    // The handle is to be reset before its next exchange.
+    void setSpent() { ready_ = false; }
 
 private:
+    // The user's exchange and the client's own work each keep a handle of each kind.
     static constexpr std::size_t kIdleHandles = 4;
+    struct IdleHandle {
+        CURL* handle;
+        std::string setup;  // empty when it holds no setup's options
+    };
     struct Handles {
         std::mutex mutex;
-        std::vector<CURL*> handles;
+        std::vector<IdleHandle> handles;
     };
     static Handles& Idle() {
         static Handles* idle = new Handles();
         return *idle;
     }
     CURL* handle_ = nullptr;
+    std::string setup_;
+    bool ready_ = false;
 };
 
-// Sets every option of an exchange but its address and method on the leased handle.
+// What a handle's common options depend on, for `Lease`.
+std::string SetupOf(std::string_view kind, const TransportTimeouts& timeouts,
+                    const std::string& caFile) {
+    return std::string(kind) + ' ' + std::to_string(timeouts.connect.count()) + ' ' +
+           std::to_string(timeouts.stall.count()) + ' ' + caFile;
+}
+
+// Sets every option of an exchange but its address, method and headers on the leased handle:
+// those common to its setup unless the handle holds them already, and always where this
+// exchange's answer goes.
 bool Prepare(Lease& handle, const TransportTimeouts& timeouts, const std::string& caFile,
              Exchange& exchange) {
     if (!handle) {
         return false;
     }
     CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
+    if (handle.ready()) {
+        return true;
+    }
     curl_easy_setopt(h, CURLOPT_SHARE, SharedStore::Handle());
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // the cookie engine on, in memory only
     curl_easy_setopt(h, CURLOPT_USERAGENT, std::string(UserAgent).c_str());
@@ -192,14 +234,11 @@ bool Prepare(Lease& handle, const TransportTimeouts& timeouts, const std::string
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    handle.setReady();
     return true;
 }
 
@@ -231,17 +270,27 @@ bool NeverSent(CURLcode code) {
 // Runs the prepared exchange. Any failure (no connection, a dropped or stalled transfer, an
 // HTTP error status, a cancel) gives the empty result: a partly read answer is never handed on.
 // `neverSent`, when given, tells a failure that surely sent nothing.
-bool Perform(CURL* handle, bool* neverSent = nullptr) {
-    const CURLcode code = curl_easy_perform(handle);
+//
+// libcurl counts, per easy handle, the requests it sent again because a kept connection turned out
+// dead, and fails the sixth with a send error; only a reset clears the count, not a finished
+// transfer. So a handle is kept with its options only after an exchange that went well on a
+// connection it already had; after a new connection (every retry makes one) or a failure it is
+// reset before its next exchange.
+bool Perform(Lease& handle, bool* neverSent = nullptr) {
+    CURL* h = handle.get();
+    const CURLcode code = curl_easy_perform(h);
     if (neverSent != nullptr) {
         *neverSent = NeverSent(code);
     }
-    if (code != CURLE_OK) {
-        return false;
-    }
+    long connects = 0;
+    curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    return status > 0 && status < 400;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    const bool ok = code == CURLE_OK && status > 0 && status < 400;
+    if (!ok || connects != 0) {
+        handle.setSpent();
+    }
+    return ok;
 }
 
 }  // namespace
@@ -329,7 +378,7 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, ExchangeNot
 
     Exchange exchange;
     exchange.cancel = cancel;
-    Lease handle;
+    Lease handle(SetupOf("http", timeouts_, caFile_));
     if (!Prepare(handle, timeouts_, caFile_, exchange)) {
         return FailedExchange();
     }
@@ -362,7 +411,7 @@ std::string CurlTransport::HttpTransport(const HttpRequest& request, ExchangeNot
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
     bool neverSent = false;
-    const bool ok = Perform(h, &neverSent);
+    const bool ok = Perform(handle, &neverSent);
     if (notes != nullptr) {
         notes->headers = exchange.headers.size() <= kResponseHeaderLimit
                              ? exchange.headers
@@ -379,7 +428,7 @@ std::string CurlTransport::FetchUrl(const std::string& url, const CancelFlag* ca
     }
     Exchange exchange;
     exchange.cancel = cancel;
-    Lease handle;
+    Lease handle(SetupOf("fetch", timeouts_, caFile_));
     if (!Prepare(handle, timeouts_, caFile_, exchange)) {
         return {};
     }
@@ -388,11 +437,14 @@ std::string CurlTransport::FetchUrl(const std::string& url, const CancelFlag* ca
     LimitRedirects(h, url);
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    // One request per connection, as HTTP/1.0 has it: a connection kept after such an answer is
+    // one the server is closing, and reusing it fails.
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     HeaderList headers;
     Append(headers, "Accept: */*");
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    return Perform(h) ? std::move(exchange.body) : std::string();
+    return Perform(handle) ? std::move(exchange.body) : std::string();
 }
 
 }  // namespace velmora

@@ -57,6 +57,25 @@ public:
     virtual std::string FetchUrl(const std::string& url, const CancelFlag* cancel = nullptr) = 0;
 };
 
+// Hands every exchange through `inner` with one cancel flag of its own, whatever the caller
+// gives: work that runs on its own (a poll) is abandoned at once through its flag.
+class CancellableTransport final : public Transport {
+public:
+    CancellableTransport(Transport& inner, const CancelFlag* cancel)
+        : inner_(inner), cancel_(cancel) {}
+    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
+                              const CancelFlag*) override {
+        return inner_.HttpTransport(request, notes, cancel_);
+    }
+    std::string FetchUrl(const std::string& url, const CancelFlag*) override {
+        return inner_.FetchUrl(url, cancel_);
+    }
+
+private:
+    Transport& inner_;
+    const CancelFlag* cancel_;
+};
+
 // What `HttpTransport` gives when the exchange could not even be started (an address it cannot
 // use, a method other than GET or POST): 255 zero bytes, which read as text are the empty text.
 const std::string& FailedExchange();

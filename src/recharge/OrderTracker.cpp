@@ -36,25 +36,6 @@ QStringList ListingFields(const AccountState& account, const DaySpan& days) {
             QString()};
 }
 
-// Hands every exchange the poll's own cancel flag, so that a poll still out when the client ends
-// is abandoned at once instead of being waited for.
-class CancellableTransport final : public Transport {
-public:
-    CancellableTransport(Transport& inner, const CancelFlag* cancel)
-        : inner_(inner), cancel_(cancel) {}
-    std::string HttpTransport(const HttpRequest& request, ExchangeNotes* notes,
-                              const CancelFlag*) override {
-        return inner_.HttpTransport(request, notes, cancel_);
-    }
-    std::string FetchUrl(const std::string& url, const CancelFlag*) override {
-        return inner_.FetchUrl(url, cancel_);
-    }
-
-private:
-    Transport& inner_;
-    const CancelFlag* cancel_;
-};
-
 TrackedOrder FromPending(const PendingOrder& order, const QDateTime& sentAt) {
     TrackedOrder tracked;
     tracked.kind = order.kind;

@@ -357,7 +357,38 @@ TEST(KeptConnections, ARequestThatMustNotGoTwiceNeverRidesAKeptConnection) {
     ASSERT_TRUE(server.waitForRequests(4));
 }
 
-TEST(KeptConnections, ExchangesOnSeveralThreadsShareTheCache) {
+// libcurl sends a request again when its kept connection turns out dead, and counts those
+// retries per handle; a handle kept with its options across exchanges must not let that count
+// grow until an exchange fails (libcurl gives up at the sixth). Every exchange whose kept
+// connection died succeeds on a fresh one, however often it happened before.
+TEST(KeptConnections, AKeptConnectionThatDiedNeverFailsALaterExchange) {
+    RawHttpServer server;
+    server.setConnections(RawHttpServer::Connections::CloseOnNextRequest);
+    CurlTransport transport;
+    constexpr int kExchanges = 12;
+    for (int i = 0; i < kExchanges; ++i) {
+        EXPECT_EQ(transport.HttpTransport({server.url("/shuaxin.php"), "GET", "", "", ""}), "ok")
+            << i;
+        EXPECT_EQ(transport.FetchUrl(server.url("/tools/1.html")), "ok") << i;
+    }
+}
+
+// The plain download asks HTTP/1.0, one request per connection: a server may end the connection
+// after its answer even when its headers said it would keep it, so the connection is never kept
+// for the next download (reusing one being closed fails the download).
+TEST(KeptConnections, APlainDownloadNeverKeepsItsConnection) {
+    RawHttpServer server;
+    server.setConnections(RawHttpServer::Connections::KeepAlive);
+    CurlTransport transport;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(transport.FetchUrl(server.url("/tools/1.html")), "ok");
+    }
+    EXPECT_EQ(server.connections(), 3u);
+}
+
+// Every thread's exchanges keep connections of their own: libcurl's connection cache is never
+// shared between transfers running at once.
+TEST(KeptConnections, ExchangesOnSeveralThreadsKeepConnectionsOfTheirOwn) {
     RawHttpServer server;
     server.setConnections(RawHttpServer::Connections::KeepAlive);
     constexpr int kThreads = 4;
