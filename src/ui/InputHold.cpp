@@ -3,16 +3,22 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <deque>
+#include <limits>
 #include <memory>
 
 namespace velmora {
 namespace {
+
+// The result a shown dialog holds until the program ends it: `QDialog::done` sets the real one
+// before it closes the window, so a close that finds another result is the program's own.
+constexpr int kShownDialogResult = std::numeric_limits<int>::min() + 0x5e1d;
 
 // The application-wide filter that does the holding. It lives as a child of the application, is
 // created by the first hold and stays installed: outside a hold it only lets events pass, apart
@@ -55,15 +61,32 @@ protected:
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+                return (held() || !kept_.empty()) && IsUserInput(receiver, event) &&
+                       Keep(receiver, event);
             case QEvent::InputMethod:
+                // An input method's text comes from the program's side of the platform (never
+                // spontaneous), in line with the keystrokes around it.
                 return (held() || !kept_.empty()) && Keep(receiver, event);
+            case QEvent::ShortcutOverride:
+                // Claimed for the keystroke, so no shortcut is looked for: the keystroke is kept
+                // with the others, and delivered later as a plain keystroke.
+                if (held()) {
+                    event->accept();
+                    return true;
+                }
+                return false;
+            case QEvent::Shortcut:
+                // Goes to a shortcut or an action, neither a window nor a widget: dropped
+                // whoever it is for, during a hold and when a kept keystroke is delivered (the
+                // toolkit looks for shortcuts again then, since it is sent by the program).
+                return held() ||
+                       (delivering_ != nullptr && delivering_->type() == QEvent::KeyPress);
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::NonClientAreaMouseButtonPress:
             case QEvent::NonClientAreaMouseButtonDblClick:
             case QEvent::Wheel:
             case QEvent::ContextMenu:
-            case QEvent::Shortcut:
             case QEvent::TouchBegin:
             case QEvent::TouchUpdate:
             case QEvent::TouchEnd:
@@ -74,14 +97,31 @@ protected:
                 return held() && IsUserInput(receiver, event);
             case QEvent::Close:
                 return held() && RefuseClose(receiver, event);
+            case QEvent::Show:
+            case QEvent::Hide:
+                MarkShownDialog(receiver, event->type() == QEvent::Show);
+                return false;
             default:
                 return false;
         }
     }
 
+public:
+    // Marks the dialogs shown before the filter existed as `Show` would have.
+    static void MarkShownDialogs() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible()) {
+                MarkShownDialog(top, true);
+            }
+        }
+    }
+
 private:
     struct Kept {
-        QPointer<QWidget> target;
+        // Where it goes: the focus of `window` at delivery when it came to a window (from the
+        // platform), else the widget it was sent to (test tools, accessibility).
+        QPointer<QObject> window;
+        QPointer<QWidget> aimed;
         std::unique_ptr<QEvent> event;
     };
 
@@ -94,45 +134,87 @@ private:
         return receiver->isWidgetType() && event->spontaneous();
     }
 
-    // The widget that the window's keystrokes go to now.
-    static QWidget* FocusOf(QWindow* window) {
+    // The top-level widget shown in `window`.
+    static QWidget* WidgetOf(const QWindow* window) {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->windowHandle() == window) {
-                return top->focusWidget() != nullptr ? top->focusWidget() : top;
+                return top;
             }
         }
         return nullptr;
     }
 
+    // The widget that the window's keystrokes go to now.
+    static QWidget* FocusOf(QObject* window) {
+        QWidget* top = nullptr;
+        if (auto* platformWindow = qobject_cast<QWindow*>(window)) {
+            top = WidgetOf(platformWindow);
+        } else if (window != nullptr && window->isWidgetType()) {
+            top = static_cast<QWidget*>(window);
+        }
+        if (top == nullptr) {
+            return nullptr;
+        }
+        return top->focusWidget() != nullptr ? top->focusWidget() : top;
+    }
+
     bool Keep(QObject* receiver, QEvent* event) {
-        if (!IsUserInput(receiver, event)) {
+        Kept kept{nullptr, nullptr, std::unique_ptr<QEvent>(event->clone())};
+        if (qobject_cast<QWindow*>(receiver) != nullptr) {
+            kept.window = receiver;
+        } else if (!receiver->isWidgetType()) {
             return false;
-        }
-        QWidget* target = nullptr;
-        if (auto* window = qobject_cast<QWindow*>(receiver)) {
-            target = FocusOf(window);
+        } else if (event->type() == QEvent::InputMethod) {
+            kept.window = static_cast<QWidget*>(receiver)->window();
         } else {
-            target = static_cast<QWidget*>(receiver);
+            kept.aimed = static_cast<QWidget*>(receiver);
         }
-        if (target != nullptr) {
-            kept_.push_back({target, std::unique_ptr<QEvent>(event->clone())});
-        }
+        kept_.push_back(std::move(kept));
         if (!held()) {
             ScheduleDelivery();
         }
         return true;
     }
 
+    // A dialog on show holds `kShownDialogResult` as its result, and has it taken back when it
+    // hides without the program having ended it (hidden, not done), so that no one reads it.
+    static void MarkShownDialog(QObject* receiver, bool shown) {
+        auto* dialog = qobject_cast<QDialog*>(receiver);
+        if (dialog == nullptr || !dialog->isWindow()) {
+            return;
+        }
+        if (shown) {
+            dialog->setResult(kShownDialogResult);
+        } else if (dialog->result() == kShownDialogResult) {
+            dialog->setResult(QDialog::Rejected);
+        }
+    }
+
+    // Whether a close of this window is the program ending a dialog (`QDialog::done`, so
+    // `accept` and `reject` too), which is let through: only the user's closes wait.
+    static bool ClosedByProgram(QObject* receiver) {
+        QWidget* widget = nullptr;
+        if (auto* window = qobject_cast<QWindow*>(receiver)) {
+            widget = WidgetOf(window);
+        } else if (receiver->isWidgetType()) {
+            widget = static_cast<QWidget*>(receiver);
+        }
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        return dialog != nullptr && dialog->result() != kShownDialogResult;
+    }
+
     // A top-level window's close always arrives as if from the window system (the program's own
-    // close() included), so every close is refused here; the client closes its windows only in
-    // handlers, which never run during a hold.
+    // close() included), so every close is refused here but a dialog's end (see
+    // `ClosedByProgram`); the client closes its other windows only in handlers, which never run
+    // during a hold.
     bool RefuseClose(QObject* receiver, QEvent* event) {
         const bool window =
             qobject_cast<QWindow*>(receiver) != nullptr ||
             (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow());
         QWidget* program = programWindow;
         if (!window ||
-            (program != nullptr && (receiver == program || receiver == program->windowHandle()))) {
+            (program != nullptr && (receiver == program || receiver == program->windowHandle())) ||
+            ClosedByProgram(receiver)) {
             return false;
         }
         event->ignore();
@@ -163,12 +245,14 @@ private:
         while (!held() && !kept_.empty()) {
             Kept next = std::move(kept_.front());
             kept_.pop_front();
-            if (!CanReceive(next.target)) {
+            // A Tab delivered before moves the focus: what was typed after it follows.
+            QWidget* target = next.aimed != nullptr ? next.aimed.data() : FocusOf(next.window);
+            if (!CanReceive(target)) {
                 continue;
             }
             QEvent* previous = delivering_;
             delivering_ = next.event.get();
-            QCoreApplication::sendEvent(next.target, next.event.get());
+            QCoreApplication::sendEvent(target, next.event.get());
             delivering_ = previous;
         }
     }
@@ -211,6 +295,7 @@ HoldFilter* FilterForThisThread() {
     }
     if (Filter().isNull()) {
         Filter() = new HoldFilter(QCoreApplication::instance());
+        HoldFilter::MarkShownDialogs();
     }
     return Filter().data();
 }

@@ -11,13 +11,18 @@ namespace velmora {
 //
 // What the user does meanwhile:
 // - keystrokes and input-method text are kept and delivered afterwards, in the order typed, to
-//   the widget that had the focus when they were typed, unless by then it is gone, hidden,
-//   disabled or behind a modal window: typing ahead loses no digit;
-// - mouse presses, double clicks, wheel turns, touches, context menus and shortcuts are dropped:
-//   a click is aimed at what the screen showed at that moment, and a doubled click on a pay
-//   button must never pay twice;
+//   the widget that has the focus in their window when they are delivered (so a Tab typed ahead
+//   moves what follows it to the next box), unless it is gone, hidden, disabled or behind a
+//   modal window: typing ahead loses no digit. A keystroke sent to a widget by name (test tools,
+//   accessibility) goes to that widget;
+// - mouse presses, double clicks, wheel turns, touches and context menus are dropped: a click is
+//   aimed at what the screen showed at that moment, and a doubled click on a pay button must
+//   never pay twice;
+// - shortcuts are dropped: no pane switches and no action starts inside another exchange's wait
+//   (the keystroke is kept as a plain one);
 // - closing a window is refused, except for the program window, whose closing still ends the
-//   program at once (the client closes its other windows only in handlers, never during a hold);
+//   program at once, and for a dialog the program ends itself (`QDialog::done`); the client
+//   closes its other windows only in handlers, never during a hold;
 // - no skin control reports a click (so a screen reader's press does nothing either).
 // After a short moment the busy cursor shows over the client's windows, so a fast exchange does
 // not flicker.

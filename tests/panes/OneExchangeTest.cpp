@@ -13,6 +13,7 @@
 #include "centre/FundsOverviewPane.h"
 #include "centre/PersonalCentrePane.h"
 #include "rewards/AutoSignInDialog.h"
+#include "shell/MainWindow.h"
 #include "shell/Session.h"
 #include "ui/HintEdit.h"
 #include "ui/InputHold.h"
@@ -89,6 +90,35 @@ TEST_F(OneExchangeTest, AClickOnRefreshDuringTheSignInStartsNothing) {
                                "end shuaxin.php"}));
     EXPECT_DOUBLE_EQ(account.AvailableCredit, 400.75);
     EXPECT_EQ(CreditShown(), QStringLiteral("400.75"));
+}
+
+// The client's shortcuts pressed during the wait choose no pane and start no listing, then or
+// afterwards; once the answer is in they work again.
+TEST_F(OneExchangeTest, ShortcutsDuringTheWaitSwitchAndStartNothing) {
+    LogIn();
+    transport.answer("shuaxin.php", RefreshAnswer(QStringLiteral("400.75")));
+    slow.delay("shuaxin.php", 300);
+    MainWindow* window = panes().mainWindow;
+    const int selected = window->selectedButton();
+
+    DuringTheWait([this] { QTest::mouseClick(centre().refreshButton(), Qt::LeftButton); },
+                  [window] {
+                      QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+                      QTest::keyClick(window, Qt::Key_7, Qt::ControlModifier);
+                      QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+                      QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+                  });
+
+    EXPECT_TRUE(heldDuringTheWait);
+    QTest::qWait(50);
+    EXPECT_EQ(slow.log(), (Log{"start shuaxin.php", "end shuaxin.php"}));
+    EXPECT_EQ(window->selectedButton(), selected);
+    EXPECT_TRUE(centre().isVisible());
+    EXPECT_EQ(CreditShown(), QStringLiteral("400.75"));
+
+    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_NE(window->selectedButton(), selected);
+    EXPECT_FALSE(centre().isVisible());
 }
 
 TEST_F(OneExchangeTest, LoggingOutDuringARefreshCannotEndTheProgram) {

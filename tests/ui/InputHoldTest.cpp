@@ -1,10 +1,15 @@
 // Input held while an answer is awaited: what is dropped, what is delivered later, and to whom.
 #include <QtTest/qtestspontaneevent.h>
+#include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -45,6 +50,13 @@ protected:
     static bool Spontaneous(QObject* receiver, QEvent* event) {
         QSpontaneKeyEvent::setSpontaneous(event);
         return QCoreApplication::instance()->notify(receiver, event);
+    }
+
+    // Typed as the platform types: at the window, whose focus takes each key.
+    static void TypeAt(QWindow* at, const char* text) {
+        for (; *text != '\0'; ++text) {
+            QTest::keyClick(at, *text);
+        }
     }
 
     std::unique_ptr<QWidget> window;
@@ -170,6 +182,115 @@ TEST_F(InputHoldTest, OnlyTheProgramWindowClosesDuringAHold) {
     InputHold::SetProgramWindow(nullptr);
     second.close();
     EXPECT_FALSE(second.isVisible());
+}
+
+// A shortcut goes to a shortcut object or an action, neither a window nor a widget: during a
+// hold it must start nothing all the same, and work again afterwards.
+TEST_F(InputHoldTest, ShortcutsStartNothingDuringAHold) {
+    int switched = 0;
+    int printed = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), window.get());
+    QObject::connect(shortcut, &QShortcut::activated, [&switched] { ++switched; });
+    auto* print = new QAction(window.get());
+    print->setShortcut(QKeySequence::Print);
+    window->addAction(print);
+    QObject::connect(print, &QAction::triggered, [&printed] { ++printed; });
+    window->activateWindow();
+
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } cases[] = {
+        {"at the window",
+         [this] { QTest::keyClick(window->windowHandle(), Qt::Key_1, Qt::ControlModifier); }},
+        {"at the focus", [this] { QTest::keyClick(edit, Qt::Key_1, Qt::ControlModifier); }},
+        {"an action's", [this] { QTest::keyClick(edit, Qt::Key_P, Qt::ControlModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const InputHold hold;
+            c.press();
+            QTest::qWait(20);
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(switched, 0);
+        EXPECT_EQ(printed, 0);
+        EXPECT_TRUE(edit->text().isEmpty());
+    }
+    QTest::keyClick(edit, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(switched, 1);
+    EXPECT_EQ(printed, 1);
+}
+
+// Kept keystrokes go where the focus is when they are delivered: a Tab typed ahead moves what
+// follows it to the next box, as it would have without the wait.
+TEST_F(InputHoldTest, TypingAheadAcrossATabFillsEachBox) {
+    QWindow* platform = window->windowHandle();
+    {
+        const InputHold hold;
+        TypeAt(platform, "12");
+        QTest::keyClick(platform, Qt::Key_Tab);
+        TypeAt(platform, "34");
+        QTest::qWait(20);
+        EXPECT_TRUE(edit->text().isEmpty());
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(other->text(), QStringLiteral("34"));
+    EXPECT_EQ(window->focusWidget(), other);
+}
+
+// An input method's text comes as the program's own event, not the platform's: it is kept in
+// line with the keystrokes typed before it.
+TEST_F(InputHoldTest, AnInputMethodsTextKeepsItsPlaceAmongTheKeystrokes) {
+    {
+        const InputHold hold;
+        TypeAt(window->windowHandle(), "3");
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("张"));
+        QCoreApplication::sendEvent(edit, &commit);
+        QTest::qWait(20);
+        EXPECT_TRUE(edit->text().isEmpty());
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(edit->text(), QStringLiteral("3张"));
+}
+
+// The program may end a dialog during a hold (an answer, a timer): that close goes through,
+// while the user's close of the same dialog waits.
+TEST_F(InputHoldTest, ADialogTheProgramEndsClosesDuringAHold) {
+    const struct {
+        const char* name;
+        std::function<void(QDialog&)> end;
+        int result;
+    } cases[] = {
+        {"accept", [](QDialog& d) { d.accept(); }, QDialog::Accepted},
+        {"reject", [](QDialog& d) { d.reject(); }, QDialog::Rejected},
+        {"done", [](QDialog& d) { d.done(7); }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog(window.get());
+        int finished = -1;
+        QObject::connect(&dialog, &QDialog::finished, [&finished](int r) { finished = r; });
+        dialog.show();
+        {
+            const InputHold hold;
+            QCloseEvent user;
+            Spontaneous(dialog.windowHandle(), &user);
+            EXPECT_TRUE(dialog.isVisible());
+            c.end(dialog);
+            EXPECT_FALSE(dialog.isVisible());
+        }
+        EXPECT_EQ(finished, c.result);
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+    // A dialog run modally and hidden without being ended reads as rejected, as always.
+    QDialog hidden(window.get());
+    QTimer::singleShot(20, &hidden, [&hidden] { hidden.hide(); });
+    EXPECT_EQ(hidden.exec(), QDialog::Rejected);
 }
 
 TEST_F(InputHoldTest, TheBusyCursorShowsAfterAMomentAndGoesWithTheHold) {
