@@ -208,7 +208,7 @@ void OrderTracker::Tick() {
         return;
     }
     if (refreshWanted_ && !pollRunning()) {
-        RefreshBalances();
+        StartRefresh();
         return;
     }
     if (!pollRunning()) {
@@ -355,11 +355,70 @@ void OrderTracker::RefreshBalances() {
     if (!self || !result.answered() || !account.LoggedIn || account.UserName != user) {
         return;
     }
+    LoadRefresh(result);
+}
+
+void OrderTracker::StartRefresh() {
+    refreshWanted_ = false;
+    const AccountState& account = context_.account;
+    if (!account.LoggedIn || account.UserName != book_.userName()) {
+        return;
+    }
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    const QString user = account.UserName;
+    const unsigned login = context_.logins;
+    const unsigned long long holdsBefore = InputHold::Begun();
+    Transport& transport = context_.transport;
+    const std::string base = context_.endpoints.PrimaryServerUrl;
+    std::vector<std::string> utf8 = Utf8Fields({account.UserName, account.LoginPassword});
+    worker_ = std::thread([this, &transport, cancel = cancel_, base, utf8 = std::move(utf8), user,
+                           login, holdsBefore]() mutable {
+        CancellableTransport cancellable(transport, cancel.get());
+        ScriptResult result = CallServerScript(cancellable, base, "shuaxin.php", utf8);
+        // The password's copy goes as soon as it has been sent.
+        for (std::string& field : utf8) {
+            std::fill(field.begin(), field.end(), '\0');
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, user, login, holdsBefore, result = std::move(result)] {
+                ApplyRefresh(user, login, holdsBefore, result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void OrderTracker::ApplyRefresh(const QString& user, unsigned login, unsigned long long holdsBefore,
+                                const ScriptResult& result) {
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    if (result.serviceTime) {
+        context_.serviceClock.Observe(*result.serviceTime, context_.clock.Now());
+    }
+    const AccountState& account = context_.account;
+    if (!account.LoggedIn || account.UserName != user || login != context_.logins ||
+        stoppedForLogin()) {
+        return;
+    }
+    if (InputHold::Begun() != holdsBefore || InputHold::IsHeld()) {
+        // The user's exchange that began meanwhile may have brought newer balances: this answer
+        // must not be written over them. Asked again at the next idle moment.
+        refreshWanted_ = true;
+        return;
+    }
+    if (!result.answered()) {
+        return;
+    }
+    LoadRefresh(result);
+}
+
+void OrderTracker::LoadRefresh(const ScriptResult& result) {
     if (result.answer.is(kLoginRefused)) {
         StopForLogin();
         return;
     }
-    switch (ReadRefreshAnswer(account, result.answer)) {
+    switch (ReadRefreshAnswer(context_.account, result.answer)) {
         case RefreshReading::Refused:
         case RefreshReading::Incomplete:
             return;

@@ -60,6 +60,7 @@ public:
     // a poll when one is due and the client is idle, and refreshes the balances when an order
     // finished and the client is idle.
     void Tick();
+    // Whether a poll or a refresh of the tracker's own is on its way.
     bool pollRunning() const { return worker_.joinable(); }
     // Whether following stopped because the service refused this login's password (a password
     // changed elsewhere): no background exchange goes out until the next login.
@@ -67,8 +68,9 @@ public:
     // Whether the balances wait for an idle moment to be refreshed.
     bool refreshWanted() const { return refreshWanted_; }
 
-    // Refreshes the balances at once through "shuaxin.php", as the refresh button does; a
-    // failure is not told, since nobody pressed a button.
+    // Refreshes the balances at once through "shuaxin.php", as the refresh button does (the
+    // user's own exchange, after a lost order was found); a failure is not told, since nobody
+    // pressed a button.
     void RefreshBalances();
 
     // The orders placed today (by the client's clock), newest first.
@@ -87,6 +89,14 @@ private:
     void GiveUpOverdue(const QDateTime& now);
     void StartPoll(const QDateTime& now);
     void ApplyPoll(const QString& user, unsigned login, const ScriptResult& result);
+    // The refresh after a finished order: the client's own work, run like a poll, off the
+    // user-interface thread, holding no input. Its answer is applied only when no exchange of
+    // the user began meanwhile (whose answer is as new or newer); else it is asked again later.
+    void StartRefresh();
+    void ApplyRefresh(const QString& user, unsigned login, unsigned long long holdsBefore,
+                      const ScriptResult& result);
+    // What a refresh answer for this login does to the record and the panes.
+    void LoadRefresh(const ScriptResult& result);
     // Keeps a new order in the book and saves it (`number` once its record is known).
     void Add(const PendingOrder& order, const QDateTime& sentAt, const QDateTime& endedAt,
              bool answered, TrackedOrder::Stage stage, const QString& number = {});

@@ -35,6 +35,7 @@ public:
     ~HoldFilter() override { HideBusyCursor(); }
 
     void Begin() {
+        ++begun;
         if (depth_++ == 0) {
             busyTimer_.start();
         }
@@ -52,6 +53,7 @@ public:
     bool held() const { return depth_ > 0; }
     int kept() const { return static_cast<int>(kept_.size()); }
     QPointer<QWidget> programWindow;
+    unsigned long long begun = 0;
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -317,6 +319,10 @@ InputHold::~InputHold() {
 
 bool InputHold::IsHeld() {
     return OnUiThread() && !Filter().isNull() && Filter()->held();
+}
+
+unsigned long long InputHold::Begun() {
+    return Filter().isNull() ? 0 : Filter()->begun;
 }
 
 int InputHold::KeptKeystrokes() {

@@ -38,6 +38,9 @@ public:
 
     // Whether input is held now.
     static bool IsHeld();
+    // How many holds have begun so far: work the client does on its own compares it before and
+    // after, to know whether a user's exchange began meanwhile.
+    static unsigned long long Begun();
     // Keystrokes kept for later delivery.
     static int KeptKeystrokes();
     // The window whose closing ends the program: its close is never refused.

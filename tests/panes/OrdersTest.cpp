@@ -726,6 +726,49 @@ TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
     EXPECT_EQ(notes->size(), 1u);
 }
 
+// The refresh after a finished order is the client's own work: it holds no input, and its answer
+// is not written over a newer one that the user's exchange brought meanwhile; it is asked again
+// at the next idle moment instead.
+TEST_F(OrdersWaitingTest, TheRefreshAfterAnOrderHoldsNoInputAndNeverOverwritesANewerAnswer) {
+    LogIn();
+    account.SignedInToday = false;
+    account.LevelName = Level::EnterpriseStandard;
+    ApplyAccountState(context);
+    SelectNavigation(context, NavPane::Centre);
+    tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("100")), clock.now);
+    transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "成功",
+                                                         "2026-12-13 12:00:00")));
+    TickAt(clock.now.addSecs(10));
+    ASSERT_TRUE(tracker().refreshWanted());
+
+    transport.setAnswer("shuaxin.php", SampleRefreshAnswer(account.UserName, account.LevelName,
+                                                           QStringLiteral("66.6")));
+    slow.delay("shuaxin.php", 400);
+    tracker().Tick();
+    ASSERT_TRUE(tracker().pollRunning());
+    EXPECT_FALSE(InputHold::IsHeld());
+    const auto refreshSent = [&] {
+        const std::vector<std::string> sent = slow.log();
+        return std::find(sent.begin(), sent.end(), "start shuaxin.php") != sent.end();
+    };
+    QTRY_VERIFY(refreshSent());
+
+    // The user signs in meanwhile; that answer is newer than the refresh's.
+    transport.answer("qiandao.php",
+                     "签到成功#<>#330.25#<>#0.50#<>#信用账户#<>#2026-12-13 10:00:01");
+    QTest::mouseClick(panes().personalCentre->signInButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 330.25);
+    QTRY_VERIFY(!tracker().pollRunning());
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 330.25);
+    EXPECT_TRUE(tracker().refreshWanted());
+
+    // At the next idle moment the balances are asked again, and this answer is taken.
+    slow.delay("shuaxin.php", 0);
+    TickAt(clock.now.addSecs(20));
+    EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
+    EXPECT_FALSE(tracker().refreshWanted());
+}
+
 TEST_F(OrdersTest, ARecordsRowOffersItsOrderAndARepeat) {
     LogIn();
     const QStringList recharge = {QString(),
