@@ -83,11 +83,17 @@ RefreshReading ReadRefreshAnswer(AccountState& account, const ServerResponse& re
     return RefreshReading::Loaded;
 }
 
+void WipeText(QString& text) {
+    // Overwritten where this record alone holds it; a copy shared elsewhere is that holder's.
+    if (text.isDetached()) {
+        text.fill(QChar(u'\0'));
+    }
+    text.clear();
+}
+
 void ClearAccountState(AccountState& account) {
-    account.LoggedIn = false;
-    account.LoginPassword.clear();
-    account.UserName.clear();
-    account.LevelName.clear();
+    WipeText(account.LoginPassword);
+    account = AccountState{};
 }
 
 QString FormatAmount(double amount) {

@@ -80,8 +80,12 @@ void LoadRefreshedAccountState(AccountState& account, const ServerResponse& refr
 enum class RefreshReading { Loaded, Refused, Incomplete, OtherAccount };
 RefreshReading ReadRefreshAnswer(AccountState& account, const ServerResponse& refresh);
 
-// Logout: nobody is logged in; user name, password and level are forgotten.
+// Logout: the whole record goes back to how it was before the first login (nothing of the
+// account stays in memory); the password's text is overwritten first.
 void ClearAccountState(AccountState& account);
+
+// Overwrites a secret's characters, where `text` alone holds them, and empties it.
+void WipeText(QString& text);
 
 // Two decimals with thousands separators: 4990 gives "4,990.00", 0.5 gives "0.50".
 QString FormatAmount(double amount);

@@ -30,6 +30,8 @@ void EndSession(ClientContext& context, SessionEnd how) {
                 window->close();
             }
         }
+        // Every pane shows the empty record: nothing of the account that left stays on screen.
+        ApplyAccountState(context);
     } else {
         context.account.LoggedIn = false;
     }

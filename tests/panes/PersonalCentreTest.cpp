@@ -1,6 +1,9 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -378,7 +381,12 @@ TEST_F(PersonalCentreTest, LogOutEndsTheLoginAndShowsTheLoginPane) {
     EXPECT_TRUE(account.UserName.isEmpty());
     EXPECT_TRUE(account.LoginPassword.isEmpty());
     EXPECT_TRUE(account.LevelName.isEmpty());
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 4990.5);  // kept until the next login
+    // Nothing of the account stays in memory.
+    EXPECT_TRUE(account.RealName.isEmpty());
+    EXPECT_TRUE(account.BankCardNumber.isEmpty());
+    EXPECT_TRUE(account.Avatar.isEmpty());
+    EXPECT_EQ(account.AccountFunds, AccountState{}.AccountFunds);
+    EXPECT_EQ(account.AvailableCredit, AccountState{}.AvailableCredit);
     EXPECT_TRUE(panes().login->isVisible());
     EXPECT_FALSE(centre().isVisible());
     EXPECT_TRUE(centre().avatar()->isEnabled());
@@ -388,6 +396,64 @@ TEST_F(PersonalCentreTest, LogOutEndsTheLoginAndShowsTheLoginPane) {
     SelectNavigation(context, NavPane::Centre);
     EXPECT_TRUE(panes().login->isVisible());
     EXPECT_FALSE(centre().isVisible());
+}
+
+// After a logout and a login as another account, no pane shows anything of the first: every
+// text a screen reader can read of every window is searched for the first account's values.
+TEST_F(PersonalCentreTest, NothingOfTheFirstAccountShowsAfterALoginAsAnother) {
+    LogIn(Level::EnterpriseFlagship);
+    for (NavPane pane : {NavPane::Centre, NavPane::Recharge, NavPane::FundManagement,
+                         NavPane::AccountRecords, NavPane::Statistics}) {
+        SelectNavigation(context, pane);
+    }
+    transport.answer("zx.php", "成功");
+    centre().LogOut();
+
+    QStringList second = SampleLoginFields(Level::EnterpriseFlagship);
+    const struct {
+        int field;  // from 1
+        const char* value;
+    } changes[] = {{2, "demo03"},
+                   {4, "77.7"},
+                   {7, "11.11"},
+                   {9, "李四"},
+                   {12, "6217000000000000999"},
+                   {21, "上海分行"},
+                   {34, "开门大吉"},
+                   {35, "王经理"},
+                   {36, "800099999"}};
+    for (const auto& change : changes) {
+        second[change.field - 1] = QString::fromUtf8(change.value);
+    }
+    FillAccount(second);
+    ApplyAccountState(context);
+    SetPaneSessionState(context, false);
+    panes().login->hide();
+    for (NavPane pane : {NavPane::Centre, NavPane::Recharge, NavPane::FundManagement,
+                         NavPane::AccountRecords, NavPane::Statistics}) {
+        SelectNavigation(context, pane);
+    }
+
+    QStringList shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<QWidget*> widgets = top->findChildren<QWidget*>();
+        widgets.append(top);
+        for (QWidget* widget : widgets) {
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget)) {
+                shown << face->text(QAccessible::Name) << face->text(QAccessible::Value)
+                      << face->text(QAccessible::Description);
+            }
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                shown << edit->text();
+            }
+        }
+    }
+    const QString all = shown.join(QChar(u'\n'));
+    for (const char* first : {"demo02", "张三", "6222020200112233445", "3445", "4990.5", "4,990.50",
+                              "318.75", "北京分行", "今天也要加油", "李经理", "800012345"}) {
+        EXPECT_FALSE(all.contains(QString::fromUtf8(first))) << first;
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("李四")) || all.contains(QStringLiteral("demo03")));
 }
 
 TEST_F(PersonalCentreTest, LogOutClosesTheAccountsOwnWindows) {
