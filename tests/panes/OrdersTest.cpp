@@ -699,7 +699,8 @@ TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
                                                          "2026-12-13 12:00:00")));
     transport.setAnswer("shuaxin.php", SampleRefreshAnswer(account.UserName, account.LevelName,
                                                            QStringLiteral("66.6")));
-    slow.delay("chaxun.php", 400);
+    // Long enough for the user's exchange to go and come back inside it on a loaded machine.
+    slow.delay("chaxun.php", 1500);
     clock.now = clock.now.addSecs(10);
     tracker().Tick();
     ASSERT_TRUE(tracker().pollRunning());
