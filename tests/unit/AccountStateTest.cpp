@@ -108,19 +108,34 @@ TEST(LoadRefreshedAccountState, RewritesOnlyTheRefreshedFields) {
     EXPECT_EQ(account.BankCardNumber, "f12");
 }
 
-TEST(ClearAccountState, ForgetsWhoIsLoggedInAndKeepsTheRest) {
+// Logout leaves nothing of the account in the record: every field is back to its default.
+TEST(ClearAccountState, ForgetsTheWholeAccount) {
     AccountState account;
     account.LoggedIn = true;
     account.UserName = "demo";
     account.LoginPassword = "secret";
     account.LevelName = "个人专业版";
     account.AccountFunds = 5;
+    account.AvailableCredit = 318.75;
+    account.RealName = "张三";
+    account.BankCardNumber = "6222020200112233445";
+    account.SignInCount = 6;
+    account.Avatar = QByteArray("png");
+    account.UpgradeTargetLevel = "企业旗舰版";
+    const QString elsewhere = account.LoginPassword;  // a copy another holder keeps
     ClearAccountState(account);
     EXPECT_FALSE(account.LoggedIn);
     EXPECT_TRUE(account.UserName.isEmpty());
     EXPECT_TRUE(account.LoginPassword.isEmpty());
     EXPECT_TRUE(account.LevelName.isEmpty());
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 5);
+    EXPECT_EQ(account.AccountFunds, AccountState{}.AccountFunds);
+    EXPECT_EQ(account.AvailableCredit, AccountState{}.AvailableCredit);
+    EXPECT_TRUE(account.RealName.isEmpty());
+    EXPECT_TRUE(account.BankCardNumber.isEmpty());
+    EXPECT_EQ(account.SignInCount, 0);
+    EXPECT_TRUE(account.Avatar.isEmpty());
+    EXPECT_TRUE(account.UpgradeTargetLevel.isEmpty());
+    EXPECT_EQ(elsewhere, QStringLiteral("secret"));  // only the record's own text is wiped
 }
 
 TEST(FormatAmount, TwoDecimalsWithThousandsSeparators) {
