@@ -1,7 +1,6 @@
 // The login and refresh answers, read into the account record and shown as the panes show them.
 #include <QString>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "FuzzCheck.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
+#include "shell/Constants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmora;
@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ServerResponse::FromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     AccountState account;
     LoadAccountState(account, answer);
-    for (const double amount : {account.AccountFunds, account.FrozenCredit,
-                                account.WithdrawingFunds, account.AvailableCredit,
-                                account.TransferringCredit, account.SignInIncomeTotal}) {
-        FUZZ_CHECK(std::isfinite(amount));
+    for (const Money amount :
+         {account.AccountFunds, account.FrozenCredit, account.WithdrawingFunds,
+          account.AvailableCredit, account.TransferringCredit, account.SignInIncomeTotal}) {
+        FUZZ_CHECK(amount.Abs().fen() <= Money::MaxFen);
         FUZZ_CHECK(!FormatAmount(amount).isEmpty());
         FUZZ_CHECK(!ShortestAmount(amount).isEmpty());
     }
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(account.ServiceManagerQq == QString::fromStdString(answer.field(36)));
 
     LoadRefreshedAccountState(account, answer);
-    FUZZ_CHECK(std::isfinite(account.AccountFunds));
+    FUZZ_CHECK(account.AccountFunds.Abs().fen() <= Money::MaxFen);
     for (int n = 0; n <= 4; ++n) {
-        FUZZ_CHECK(std::isfinite(SelectUpgradeTargetFee(account, n)));
+        FUZZ_CHECK(SelectUpgradeTargetFee(account, n) <= EnterpriseFlagshipFee);
     }
     return 0;
 }

@@ -1,11 +1,13 @@
 // The answer split: any bytes the service (or anything posing as it) sends back.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
 #include "protocol/Message.h"
+#include "protocol/Money.h"
 #include "protocol/Response.h"
 
 namespace {
@@ -70,7 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(IsUtf8(answer.text()));
     for (std::size_t n = 0; n <= answer.fieldCount() + 1; ++n) {
         FUZZ_CHECK(IsUtf8(answer.field(n)));
-        FUZZ_CHECK(answer.number(n) == answer.number(n));  // never NaN
+        // An amount read is one the field states exactly: its own text reads back the same.
+        const std::optional<Money> amount = Money::Parse(answer.field(n));
+        FUZZ_CHECK(answer.amount(n) == amount.value_or(Money()));
+        if (amount) {
+            FUZZ_CHECK(Money::Parse(amount->Text()) == amount);
+            FUZZ_CHECK(Money::Parse(amount->Shortest()) == amount);
+            FUZZ_CHECK(amount->Abs().fen() <= Money::MaxFen);
+        }
         (void)answer.count(n);
         (void)answer.flag(n);
     }

@@ -2,8 +2,6 @@
 
 #include <QLabel>
 
-#include <cmath>
-
 #include "centre/LevelDisplay.h"
 #include "centre/PersonalCentrePane.h"
 #include "centre/SignInLine.h"
@@ -179,7 +177,7 @@ void FundsOverviewPane::WriteAccountState() {
     transferringCredit_->setText(FormatAmount(account.TransferringCredit));
     withdrawingFunds_->setText(FormatAmount(account.WithdrawingFunds));
     // A negative amount is a pending withdrawal too.
-    arrivalTime_->setText(std::fabs(account.WithdrawingFunds) > AmountTolerance
+    arrivalTime_->setText(account.WithdrawingFunds != Money()
                               ? account.WithdrawalArrivalTime + QStringLiteral("之前")
                               : QStringLiteral("当前没有提现订单"));
 }

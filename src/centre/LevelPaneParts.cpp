@@ -27,11 +27,11 @@ SkinLabel* AddPaymentRow(QWidget* pane) {
     AddCaption(pane, 209, QStringLiteral("付费模式："));
     new SkinImage(pane, QRect(120, 202, 100, 47),
                   RenderArtwork(QStringLiteral(":/client/funds/tile_balance.svg"), QSize(100, 47)));
-    return new SkinLabel(pane, QRect(226, 224, 206, 25), BalanceText(0), Palette::Caption,
+    return new SkinLabel(pane, QRect(226, 224, 206, 25), BalanceText(Money()), Palette::Caption,
                          Palette::Face(), 12);
 }
 
-QString BalanceText(double funds) {
+QString BalanceText(Money funds) {
     return QStringLiteral("账户可用余额为 ") + ShortestAmount(funds) + QStringLiteral(" 元");
 }
 

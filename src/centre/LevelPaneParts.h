@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "protocol/Money.h"
+
 class QWidget;
 
 namespace velmora {
@@ -19,7 +21,7 @@ namespace LevelPaneParts {
 void AddCaption(QWidget* pane, int y, const QString& text);
 // The tile and the balance label, whose text `BalanceText` gives.
 SkinLabel* AddPaymentRow(QWidget* pane);
-QString BalanceText(double funds);
+QString BalanceText(Money funds);
 SkinCheckBox* AddAgreement(QWidget* pane, int y);
 SkinLinkLabel* AddAgreementLink(QWidget* pane, int y);
 SkinPictureButton* AddPayButton(QWidget* pane, const QString& caption);

@@ -315,7 +315,7 @@ void PersonalCentrePane::DailySignIn() {
     if (!answer) {
         return;
     }
-    const std::optional<double> credit = AmountField(*answer, 2);
+    const std::optional<Money> credit = AmountField(*answer, 2);
     if (!credit) {
         // A success without the new credit: nothing is taken from it.
         op.refuse(IncompleteAnswerMessage);

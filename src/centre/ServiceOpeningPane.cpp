@@ -23,12 +23,12 @@
 namespace velmora {
 namespace {
 
-constexpr double kVoucherValue = 300;
+constexpr Money kVoucherValue = 300_yuan;
 const QString kVoucherHint = QStringLiteral("请输入抵用卷密码");
 
 }  // namespace
 
-QString ServiceOpeningPane::OpenCaption(double price) {
+QString ServiceOpeningPane::OpenCaption(Money price) {
     return ShortestAmount(price) + QStringLiteral("元   开通");
 }
 
@@ -167,8 +167,8 @@ void ServiceOpeningPane::OpenService() {
         return;
     }
     const bool withVoucher = voucherBox_->isChecked();
-    const double price = withVoucher ? ProfessionalFee - kVoucherValue : ProfessionalFee;
-    if (account.AccountFunds - price < -AmountTolerance) {
+    const Money price = withVoucher ? ProfessionalFee - kVoucherValue : ProfessionalFee;
+    if (account.AccountFunds < price) {
         LevelPaneParts::OfferTopUp(context());
         return;
     }

@@ -39,7 +39,7 @@ public:
     SkinPictureButton* openButton() const { return Built(open_); }
 
     // The open button's caption for a price: "990元   开通".
-    static QString OpenCaption(double price);
+    static QString OpenCaption(Money price);
 
 protected:
     void BuildControls() override;

@@ -1,6 +1,6 @@
 #include "centre/SignInLine.h"
 
-#include "shell/AccountState.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 
@@ -22,10 +22,8 @@ SignInLine ChooseSignInLine(bool signInEnabled, bool signedInToday, bool autoSig
     }
     line.text.prepend(SignInLinePrefix);
 
-    bool isNumber = false;
-    const double value = amount.toDouble(&isNumber);
-    // Written so that a text that is not a number (NaN included) counts as nothing to claim.
-    if (isNumber && value > AmountTolerance) {
+    const std::optional<Money> value = AmountFromText(amount);
+    if (value && *value > Money()) {
         line.amount = amount;
     } else {
         line.amount = QStringLiteral("0");

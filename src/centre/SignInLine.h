@@ -19,8 +19,8 @@ struct SignInLine {
 inline const QString SignInLinePrefix =
     QStringLiteral("根据您昨日商城/APP/PC/全部缴费统计，与今日预缴费统计，");
 
-// The line for the flags and the amount text. An amount that is empty, not a number, zero or
-// negative becomes "0" and the button stays unavailable.
+// The line for the flags and the amount text. An amount that is empty, no amount
+// (`AmountFromText`), zero or negative becomes "0" and the button stays unavailable.
 SignInLine ChooseSignInLine(bool signInEnabled, bool signedInToday, bool autoSignIn,
                             const QString& amount);
 

@@ -104,7 +104,7 @@ void UpgradePane::SelectUpgradeTarget(int n) {
     }
     picture_->setPixmap(
         RenderArtwork(QString::fromLatin1(kTargetPictures[n - 1]), QSize(224, 430)));
-    const double price = SelectUpgradeTargetFee(context().account, n);
+    const Money price = SelectUpgradeTargetFee(context().account, n);
     price_->setText(ShortestAmount(price) + QStringLiteral("元"));
 }
 
@@ -115,8 +115,8 @@ void UpgradePane::UpgradeService() {
     if (!account.LoggedIn || !upgrade_->isEnabled() || account.UpgradeTargetLevel.isEmpty()) {
         return;
     }
-    const double price = account.UpgradeTargetFee - account.CurrentLevelFee;
-    if (account.AccountFunds - price < -AmountTolerance) {
+    const Money price = account.UpgradeTargetFee - account.CurrentLevelFee;
+    if (account.AccountFunds < price) {
         LevelPaneParts::OfferTopUp(context());
         return;
     }

@@ -113,14 +113,14 @@ void CreditTransferPane::OnClick(const SkinControl& control) {
 
 void CreditTransferPane::TransferToCredit() {
     EnsureBuilt();
-    Transfer({in_, inButton_, 50, "单次转入资金需在50元以上", true,
+    Transfer({in_, inButton_, 50_yuan, "单次转入资金需在50元以上", true,
               "转入的资金不能大于账户可用资金", "确认将余额账户可用资金%1元,转入至信用点账户吗？",
               "zhuanru.php", "转入成功", "已成功转入至信用点账户"});
 }
 
 void CreditTransferPane::TransferToFunds() {
     EnsureBuilt();
-    Transfer({out_, outButton_, 0, nullptr, false, "转出的信用点不能大于账户可用信用点",
+    Transfer({out_, outButton_, Money(), nullptr, false, "转出的信用点不能大于账户可用信用点",
               "确认将信用点账户中可用信用点%1元,转出至账户余额吗？", "zhuanchu.php", "转出成功",
               "已成功将相应信用点转出至账户余额"});
 }
@@ -134,22 +134,22 @@ void CreditTransferPane::Transfer(const Direction& direction) {
     const bool empty = direction.box->isEmptyOrHint();
     const QString amountText = NormalisedAmountText(direction.box->value());
     direction.box->setValue(amountText);
-    const double amount = NormalisedAmount(amountText);
+    const Money amount = NormalisedAmount(amountText);
     auto refuse = [&](const char* message) {
         prompter.SkinMessage(QString::fromUtf8(message), MessageButtons::Ok, {},
                              MessageIcon::Warning);
         direction.box->setFocus(Qt::OtherFocusReason);
     };
-    if (empty || amount <= AmountTolerance) {
+    if (empty || amount == Money()) {
         direction.box->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (direction.minimum > 0 && amount - direction.minimum < -AmountTolerance) {
+    if (amount < direction.minimum) {
         refuse(direction.minimumMessage);
         return;
     }
-    const double available = direction.fromFunds ? account.AccountFunds : account.AvailableCredit;
-    if (amount - available > AmountTolerance) {
+    const Money available = direction.fromFunds ? account.AccountFunds : account.AvailableCredit;
+    if (amount > available) {
         refuse(direction.tooMuchMessage);
         return;
     }
@@ -165,8 +165,8 @@ void CreditTransferPane::Transfer(const Direction& direction) {
     if (!answer) {
         return;  // the failure is already told
     }
-    const std::optional<double> funds = AmountField(*answer, 2);
-    const std::optional<double> credit = AmountField(*answer, 3);
+    const std::optional<Money> funds = AmountField(*answer, 2);
+    const std::optional<Money> credit = AmountField(*answer, 3);
     if (!answer->contains("成功") || !funds || !credit) {
         // A refusal in the service's words; a "成功" without both balances is no success.
         op.refuse(*answer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/Money.h"
 #include "shell/Pane.h"
 
 namespace velmora {
@@ -38,7 +39,7 @@ private:
     struct Direction {
         HintEdit* box;
         SkinPictureButton* button;
-        double minimum;  // 0: none
+        Money minimum;  // 0: none
         const char* minimumMessage;
         bool fromFunds;  // compared with the funds, else with the credit
         const char* tooMuchMessage;

@@ -237,7 +237,7 @@ void FundManagementPane::RequestTopUp() {
     }
     const QString amount = NormalisedAmountText(amount_->value());
     amount_->setValue(amount);
-    if (NormalisedAmount(amount) <= AmountTolerance) {
+    if (NormalisedAmount(amount) == Money()) {
         prompter.SystemMessage(QStringLiteral("金额输入有误"), QStringLiteral("提示"),
                                SystemIcon::Error);
         return;

@@ -162,20 +162,20 @@ void WithdrawalPane::RequestWithdrawal() {
         tell(QStringLiteral("提现金额填写有误"), MessageIcon::Error, amount_);
         return;
     }
-    const double amount = NormalisedAmount(amount_->value());
-    if (amount - account.AccountFunds > AmountTolerance) {
+    const Money amount = NormalisedAmount(amount_->value());
+    if (amount > account.AccountFunds) {
         tell(QStringLiteral("提现金额不能大于账户资金"), MessageIcon::Warning, amount_);
         return;
     }
-    if (amount - 100 < -AmountTolerance) {
+    if (amount < 100_yuan) {
         tell(QStringLiteral("提现金额不能小于100元"), MessageIcon::Warning, amount_);
         return;
     }
-    if (amount - 30000 > AmountTolerance) {
+    if (amount > 30000_yuan) {
         tell(QStringLiteral("单次提现金额不能大于3万元"), MessageIcon::Warning, amount_);
         return;
     }
-    if (std::abs(account.WithdrawingFunds) > AmountTolerance) {
+    if (account.WithdrawingFunds != Money()) {
         tell(QStringLiteral("为了您的账户资金安全,一个账户同时只能进行一笔资金提现,"
                             "请等待您账户中上一提现订单处理完成后再次提交"),
              MessageIcon::Information, nullptr);
@@ -193,8 +193,8 @@ void WithdrawalPane::RequestWithdrawal() {
     if (!answer) {
         return;  // the failure is already told
     }
-    const std::optional<double> funds = AmountField(*answer, 2);
-    const std::optional<double> withdrawing = AmountField(*answer, 3);
+    const std::optional<Money> funds = AmountField(*answer, 2);
+    const std::optional<Money> withdrawing = AmountField(*answer, 3);
     if (answer->is("失败")) {
         prompter.SkinMessage(QStringLiteral("支付密码验证错误,请重新填写"), MessageButtons::Ok,
                              QStringLiteral("提现失败"), MessageIcon::Error);

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "protocol/Response.h"
@@ -125,20 +124,17 @@ bool IsRechargeKind(const QString& kind) {
            kind == OrderKind::Tencent || kind == OrderKind::FixedLine;
 }
 
-QString OrderPriceText(double price) {
-    if (!std::isfinite(price)) {
-        return QStringLiteral("0");
-    }
-    return QString::number(price, 'g', 13);
+QString OrderPriceText(Money price) {
+    return QString::fromStdString(price.Shortest());
 }
 
-std::optional<double> PriceFromLabel(const QString& text) {
+std::optional<Money> PriceFromLabel(const QString& text) {
     static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?)"));
     const QRegularExpressionMatch match = leadingNumber.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
-    return match.captured(1).toDouble();
+    return AmountFromText(match.captured(1));
 }
 
 QStringList RechargeOrderFields(const PendingOrder& order, const QString& userName,

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "protocol/Money.h"
+
 namespace velmora {
 
 class ServerResponse;
@@ -39,7 +41,7 @@ struct PendingOrder {
     QString kind;
     QString target;     // the number recharged: phone, card, QQ or fixed-line number
     QString faceValue;  // face value, quantity or number of months
-    double price = 0;   // the price the page showed
+    Money price;        // the price the page showed
     QString option;     // carrier, company or product name
     QString extra;      // holder's mobile, product code, line kind, or the queried mobile
     QString personName;
@@ -54,13 +56,13 @@ struct PendingOrder {
 // only its first and last four characters.
 QString OrderSummary(const PendingOrder& order);
 
-// The price as a recharge order carries it: a plain decimal of at most 13 significant digits
-// without trailing zeros (98.50 gives "98.5").
-QString OrderPriceText(double price);
+// The price as a recharge order carries it: a plain decimal without trailing zeros (98.50 gives
+// "98.5", 100 gives "100").
+QString OrderPriceText(Money price);
 
-// The number at the start of a price label's text ("98.5元" gives 98.5); none when the text does
-// not start with a number.
-std::optional<double> PriceFromLabel(const QString& text);
+// The amount at the start of a price label's text ("98.5元" gives 98.50); none when the text does
+// not start with an amount.
+std::optional<Money> PriceFromLabel(const QString& text);
 
 // The operation fields of a recharge order: user name, login password, payment password, kind,
 // target, face value, price, then the option for every kind but phone credit, and the extra
@@ -80,8 +82,8 @@ struct RechargeVerdict {
     QString message;
     // The new balances of a submitted order; a missing or unreadable field gives none, and the
     // balance it would have set is left as it was.
-    std::optional<double> availableCredit;
-    std::optional<double> frozenCredit;
+    std::optional<Money> availableCredit;
+    std::optional<Money> frozenCredit;
 };
 RechargeVerdict ReadRechargeAnswer(const QString& kind, const ServerResponse& answer);
 

@@ -8,6 +8,7 @@
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Clock.h"
+#include "shell/Constants.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
@@ -107,8 +108,9 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, PaymentClie
     if (pane_ != nullptr && pane_->isVisible()) {
         client_.FillOrder(order_);
     }
-    amount_->setText(IsRechargeKind(kind) ? OrderPriceText(order_.price) + QStringLiteral("元")
-                                          : QStringLiteral("2元"));
+    amount_->setText(
+        (IsRechargeKind(kind) ? OrderPriceText(order_.price) : ShortestAmount(VerificationFee)) +
+        QStringLiteral("元"));
     // Under the password row, across the panel: the user sees what the password pays for.
     LabelStyle summary;
     summary.colour = Palette::Faded(Palette::Note, 250);

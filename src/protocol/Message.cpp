@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 
 #include "protocol/Gbk.h"
@@ -146,20 +145,6 @@ std::vector<std::string> SplitResponse(std::string_view gbk) {
 
 bool FlagFromText(std::string_view text) {
     return text == "1";
-}
-
-double NumberFromText(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return 0;
-    }
-    return value;
 }
 
 int CountFromText(std::string_view text) {

@@ -43,10 +43,6 @@ std::vector<std::string_view> SplitFields(std::string_view gbk, bool keepEmptyLa
 // "1" is true, every other text false.
 bool FlagFromText(std::string_view text);
 
-// An amount field: decimal text (surrounding blanks allowed) as a real number; 0 when the text is
-// empty, not a finite number, or has anything after the number.
-double NumberFromText(std::string_view text);
-
 // A count field as a 32-bit integer; 0 when the text is not a whole number in range.
 int CountFromText(std::string_view text);
 

@@ -28,8 +28,8 @@ std::string ServerResponse::field(std::size_t number) const {
     return fields_[number - 1];
 }
 
-double ServerResponse::number(std::size_t number) const {
-    return NumberFromText(field(number));
+Money ServerResponse::amount(std::size_t number) const {
+    return Money::Parse(field(number)).value_or(Money());
 }
 
 int ServerResponse::count(std::size_t number) const {

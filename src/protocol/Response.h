@@ -5,11 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/Money.h"
+
 namespace velmora {
 
 // The service's answer to one request, read as its handlers test it: the whole text, compared
 // or searched for status words, and its numbered fields (from 1). Reading a field the answer
-// does not have gives the empty text, and 0 as a number: a short answer never stops a handler.
+// does not have gives the empty text, and 0 as an amount or count: a short answer never stops a
+// handler.
 class ServerResponse {
 public:
     ServerResponse() = default;
@@ -31,7 +34,8 @@ public:
     const std::vector<std::string>& fields() const { return fields_; }
     // Field `number` (from 1) as UTF-8; the empty text when there is no such field.
     std::string field(std::size_t number) const;
-    double number(std::size_t number) const;
+    // An amount field (`Money::Parse`); 0 when the field is missing or holds no amount.
+    Money amount(std::size_t number) const;
     int count(std::size_t number) const;
     bool flag(std::size_t number) const;
 

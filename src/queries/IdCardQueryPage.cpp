@@ -10,6 +10,7 @@
 #include "queries/VerificationPane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
+#include "shell/Constants.h"
 #include "shell/Prompter.h"
 #include "ui/Artwork.h"
 #include "ui/HintEdit.h"
@@ -205,7 +206,7 @@ void IdCardQueryPage::StartPaidIdCardCheck() {
         return;
     }
     paid_->setEnabled(false);
-    if (account.AvailableCredit - 2 >= -AmountTolerance) {
+    if (account.AvailableCredit >= VerificationFee) {
         // One paid check per free lookup: the button stays disabled whatever the outcome.
         if (VerificationPane* pane = context().panes.verification) {
             PaymentPasswordDialog::Open(context(), *pane, kind());

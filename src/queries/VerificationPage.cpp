@@ -6,6 +6,7 @@
 #include "queries/VerificationPane.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
+#include "shell/Constants.h"
 #include "shell/Prompter.h"
 #include "ui/HintEdit.h"
 #include "ui/Palette.h"
@@ -38,7 +39,7 @@ void VerificationPage::StartPaidVerification(std::initializer_list<HintEdit*> bo
             return;
         }
     }
-    if (account.AvailableCredit - 2 >= -AmountTolerance) {
+    if (account.AvailableCredit >= VerificationFee) {
         if (VerificationPane* pane = context_.panes.verification) {
             PaymentPasswordDialog::Open(context_, *pane, kind());
         }

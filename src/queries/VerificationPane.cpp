@@ -157,7 +157,7 @@ PaymentClient::PaymentEnd VerificationPane::PaymentAnswered(const PendingOrder& 
         if (first == QStringLiteral("一致")) {
             idCard_->ShowCheckResult(order, first,
                                      DecodeIdPhoto(QString::fromStdString(answer.field(2))));
-            if (const std::optional<double> credit = AmountField(answer, 3)) {
+            if (const std::optional<Money> credit = AmountField(answer, 3)) {
                 account.AvailableCredit = *credit;
             }
             velmora::ApplyAccountState(context);
@@ -172,7 +172,7 @@ PaymentClient::PaymentEnd VerificationPane::PaymentAnswered(const PendingOrder& 
     }
     // A result comes with the credit left after its charge; an answer without one is a refusal
     // of the service's own ("登录失败" …), said as it came, never shown as a result.
-    const std::optional<double> credit = AmountField(answer, 2);
+    const std::optional<Money> credit = AmountField(answer, 2);
     if (!credit) {
         warn(QString::fromStdString(answer.text()));
         return PaymentEnd::Stays;

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -16,7 +17,6 @@
 #include <thread>
 
 #include "protocol/Response.h"
-#include "shell/AccountState.h"
 
 namespace velmora {
 namespace {
@@ -146,11 +146,34 @@ QDateTime ReadMoment(const QJsonValue& value) {
     return moment.isValid() ? moment.toUTC() : QDateTime();
 }
 
+// The price is kept twice: "priceFen", exact, which this build reads, and "price", the yuan as a
+// JSON number, which is all that books written before "priceFen" hold and all that the builds
+// that wrote them read.
+QJsonValue PriceForOlderBuilds(Money price) {
+    return static_cast<double>(price.fen()) / 100;
+}
+
+Money ReadPrice(const QJsonObject& object) {
+    const QJsonValue fen = object.value(QStringLiteral("priceFen"));
+    if (fen.isDouble()) {
+        return Money::FromFen(fen.toInteger());
+    }
+    // An older book: its number in the shortest decimal text that reads back as the same number,
+    // which for a price of whole fen is the price as it was written, taken to the nearest fen.
+    const QJsonValue yuan = object.value(QStringLiteral("price"));
+    if (!yuan.isDouble()) {
+        return {};
+    }
+    const QString text = QString::number(yuan.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return Money::ParseRounded(text.toStdString()).value_or(Money());
+}
+
 QJsonObject ToJson(const TrackedOrder& order) {
     return QJsonObject{{QStringLiteral("kind"), order.kind},
                        {QStringLiteral("target"), order.target},
                        {QStringLiteral("faceValue"), order.faceValue},
-                       {QStringLiteral("price"), order.price},
+                       {QStringLiteral("price"), PriceForOlderBuilds(order.price)},
+                       {QStringLiteral("priceFen"), static_cast<qint64>(order.price.fen())},
                        {QStringLiteral("option"), order.option},
                        {QStringLiteral("extra"), order.extra},
                        {QStringLiteral("submittedAt"), order.submittedAt.toString(kTimeFormat)},
@@ -167,7 +190,7 @@ std::optional<TrackedOrder> FromJson(const QJsonObject& object) {
     order.kind = object.value(QStringLiteral("kind")).toString();
     order.target = object.value(QStringLiteral("target")).toString();
     order.faceValue = object.value(QStringLiteral("faceValue")).toString();
-    order.price = object.value(QStringLiteral("price")).toDouble();
+    order.price = ReadPrice(object);
     order.option = object.value(QStringLiteral("option")).toString();
     order.extra = object.value(QStringLiteral("extra")).toString();
     order.submittedAt =
@@ -284,8 +307,9 @@ bool SameFaceValue(const QString& a, const QString& b) {
     bool bNumber = false;
     const double x = a.trimmed().toDouble(&aNumber);
     const double y = b.trimmed().toDouble(&bNumber);
-    if (aNumber && bNumber) {
-        return std::abs(x - y) < AmountTolerance;
+    // Two texts of the same decimal value read as the same number, so no tolerance is needed.
+    if (aNumber && bNumber && std::isfinite(x) && std::isfinite(y)) {
+        return x == y;
     }
     return a.trimmed() == b.trimmed();
 }

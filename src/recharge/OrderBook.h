@@ -62,7 +62,7 @@ struct TrackedOrder {
     QString kind;  // the order kind as sent ("话费充值" …)
     QString target;
     QString faceValue;
-    double price = 0;
+    Money price;
     QString option;
     QString extra;
     QDateTime submittedAt;  // when the request left, by the client's clock (as the user saw it)
@@ -93,7 +93,8 @@ struct RecordedOrder {
 // for an answer that is not a listing.
 std::vector<RecordedOrder> ReadRecordedOrders(const ServerResponse& answer);
 
-// Face values compare as numbers when both are numbers ("50" and "50.00" are one value).
+// Face values compare as numbers when both are numbers ("50" and "50.00" are one value). A face
+// value is a count (yuan of a face, megabytes, months, Q coins), not an amount paid.
 bool SameFaceValue(const QString& a, const QString& b);
 
 // How a record's status word ends the following: not at all while the service still works on

@@ -33,9 +33,9 @@ bool ConfirmRepeatedOrder(ClientContext& context, const PendingOrder& order) {
                                         MessageIcon::Question) == MessageResult::Yes;
 }
 
-void StartPaidOrder(ClientContext& context, const QString& kind, double price,
+void StartPaidOrder(ClientContext& context, const QString& kind, Money price,
                     SkinControl* payButton) {
-    if (context.account.AvailableCredit - price >= -AmountTolerance) {
+    if (context.account.AvailableCredit >= price) {
         RechargePane* pane = context.panes.recharge;
         if (pane == nullptr) {
             return;  // only before the main window is built

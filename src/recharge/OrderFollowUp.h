@@ -22,7 +22,7 @@ QString RepeatQuestionText(const PendingOrder& order, const QDateTime& earlier);
 // A recharge page's pay button: when the available credit covers the price, opens the payment
 // dialog for an order of `kind` (replacing a dialog that is already open); otherwise tells the
 // user the credit is short, with the pay button disabled while the message shows.
-void StartPaidOrder(ClientContext& context, const QString& kind, double price,
+void StartPaidOrder(ClientContext& context, const QString& kind, Money price,
                     SkinControl* payButton);
 
 // An order the service took: followed from now on.

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "protocol/Response.h"
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {
@@ -23,10 +24,15 @@ QString KindWord(PriceQueryKind kind) {
     return {};
 }
 
-// A plain positive decimal: what the page shows is also what its pay button reads back.
+// A plain positive decimal, a whole number of fen: what the page shows is also what its pay
+// button reads back and the order sends.
 bool IsPrice(const QString& text) {
     static const QRegularExpression plainDecimal(QStringLiteral("^[0-9]{1,12}(\\.[0-9]{1,6})?$"));
-    return plainDecimal.match(text).hasMatch() && text.toDouble() > 0;
+    if (!plainDecimal.match(text).hasMatch()) {
+        return false;
+    }
+    const std::optional<Money> price = AmountFromText(text);
+    return price && *price > Money();
 }
 
 // The page's own refusal, or an empty message and false when the answer is not it.

@@ -79,11 +79,11 @@ void RechargePage::SetSessionState(bool loggedOut) {
     }
 }
 
-double RechargePage::ShownPrice() const {
+Money RechargePage::ShownPrice() const {
     if (price_ == nullptr) {
-        return 0;
+        return {};
     }
-    return PriceFromLabel(price_->text()).value_or(0);
+    return PriceFromLabel(price_->text()).value_or(Money());
 }
 
 void RechargePage::ResetPrice() {

@@ -69,7 +69,7 @@ protected:
     void ResetPrice();
     void SetPriceReady(bool ready) { priceReady_ = ready; }
     // The price the label shows, as the pay button charges it.
-    double ShownPrice() const;
+    Money ShownPrice() const;
 
 private:
     ClientContext& context_;

@@ -75,7 +75,12 @@ ExportCell CellOf(ExportCellType type, const QString& listed) {
         return cell;
     }
     cell.type = ExportCellType::Text;
-    if (type == ExportCellType::Amount || type == ExportCellType::Number) {
+    if (type == ExportCellType::Amount) {
+        if (const std::optional<Money> amount = Money::Parse(text.toStdString())) {
+            cell.type = type;
+            cell.amount = *amount;
+        }
+    } else if (type == ExportCellType::Number) {
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (ok && std::isfinite(value)) {
@@ -96,7 +101,7 @@ ExportCell CellOf(ExportCellType type, const QString& listed) {
 QString ShownText(const ExportCell& cell) {
     switch (cell.type) {
         case ExportCellType::Amount:
-            return QString::number(cell.number, 'f', 2);
+            return QString::fromStdString(cell.amount.Text());
         case ExportCellType::DateTime:
             return cell.time.toString(kTimeFormat);
         case ExportCellType::Empty:
@@ -115,15 +120,22 @@ int DisplayWidth(const QString& text) {
     return width;
 }
 
-// Money is summed in fen, so that a long list adds up to what each row says.
-double TotalOf(const std::vector<std::vector<ExportCell>>& rows, std::size_t column) {
-    long long fen = 0;
+// Summed in fen, so that a long list adds up to exactly what its rows say.
+Money TotalOf(const std::vector<std::vector<ExportCell>>& rows, std::size_t column) {
+    Money total;
     for (const std::vector<ExportCell>& row : rows) {
         if (row[column].type == ExportCellType::Amount) {
-            fen += std::llround(row[column].number * 100.0);
+            total += row[column].amount;
         }
     }
-    return static_cast<double>(fen) / 100.0;
+    return total;
+}
+
+// An amount as the workbook stores it: a number, which a spreadsheet keeps as a double. Every
+// amount within `Money::MaxFen` has at most 15 significant digits, which the number written
+// (16 significant digits) gives back exactly.
+double WorkbookNumber(Money amount) {
+    return static_cast<double>(amount.fen()) / 100;
 }
 
 QString CsvField(const ExportCell& cell) {
@@ -189,7 +201,7 @@ std::optional<QString> WriteXlsx(const ExportSheet& sheet, const QString& path) 
     auto write = [&](lxw_row_t row, lxw_col_t column, const ExportCell& cell, bool inTotal) {
         switch (cell.type) {
             case ExportCellType::Amount:
-                worksheet_write_number(page, row, column, cell.number,
+                worksheet_write_number(page, row, column, WorkbookNumber(cell.amount),
                                        inTotal ? totalAmount : amount);
                 break;
             case ExportCellType::Number:
@@ -265,12 +277,12 @@ std::optional<ExportSheet> BuildExportSheet(const QString& kind,
     for (std::size_t c = 0; c < listed.size(); ++c) {
         if (sheet.columnTypes[c] == ExportCellType::Amount) {
             sheet.total[c].type = ExportCellType::Amount;
-            sheet.total[c].number = TotalOf(sheet.rows, c);
-            sheet.total[c].text = QString::number(sheet.total[c].number, 'f', 2);
+            sheet.total[c].amount = TotalOf(sheet.rows, c);
+            sheet.total[c].text = QString::fromStdString(sheet.total[c].amount.Text());
         }
     }
     if (!sheet.total.empty()) {
-        sheet.total[0] = ExportCell{ExportCellType::Text, TotalCaption, 0, {}};
+        sheet.total[0] = ExportCell{ExportCellType::Text, TotalCaption, Money(), 0, {}};
     }
     for (std::size_t c = 0; c < listed.size(); ++c) {
         int width = DisplayWidth(sheet.headers.at(static_cast<int>(c)));
@@ -299,7 +311,7 @@ QByteArray CsvText(const ExportSheet& sheet) {
     };
     QStringList headers;
     for (const QString& title : sheet.headers) {
-        headers.append(CsvField(ExportCell{ExportCellType::Text, title, 0, {}}));
+        headers.append(CsvField(ExportCell{ExportCellType::Text, title, Money(), 0, {}}));
     }
     line(headers);
     auto fields = [](const std::vector<ExportCell>& cells) {

@@ -8,18 +8,22 @@
 #include <optional>
 #include <vector>
 
+#include "protocol/Money.h"
 #include "records/RecordRows.h"
 
 namespace velmora {
 
-// What one exported cell holds. Amounts are money with two decimals and a total; numbers are
-// other figures (a face value); order numbers, phone and card numbers stay text.
+// What one exported cell holds. Amounts are money with two decimals and a total, summed in fen;
+// numbers are other figures (a face value); order numbers, phone and card numbers stay text.
+// An amount cell is one the listing shows as an amount (`Money::Parse`); anything else in an
+// amount column stays text as listed, and counts in no total.
 enum class ExportCellType { Empty, Text, Amount, Number, DateTime };
 
 struct ExportCell {
     ExportCellType type = ExportCellType::Empty;
     QString text;       // as listed (text cells, and what the others were read from)
-    double number = 0;  // amounts and numbers
+    Money amount;       // amounts
+    double number = 0;  // numbers
     QDateTime time;     // date-times
 
     bool operator==(const ExportCell&) const = default;

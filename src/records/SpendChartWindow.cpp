@@ -29,6 +29,11 @@ namespace {
 const QString kKinds[] = {QStringLiteral("缴费充值记录"), QStringLiteral("综合查询记录"),
                           QStringLiteral("签到收入记录")};
 
+// Where an amount stands on the chart's yuan axis: a position to draw, never summed or compared.
+qreal ChartYuan(Money amount) {
+    return static_cast<qreal>(amount.fen()) / 100;
+}
+
 }  // namespace
 
 SpendChartWindow::SpendChartWindow(ClientContext& context, QWidget* parent)
@@ -125,12 +130,12 @@ void SpendChartWindow::ShowMonth() {
     signIns_->setColor(Palette::ChartSignIns);
     signIns_->setPointsVisible(true);
     QStringList labels;
-    double top = 0;
+    Money top;
     for (int i = 0; i < static_cast<int>(days_.size()); ++i) {
         const SpendDay& day = days_[static_cast<std::size_t>(i)];
-        *recharges_ << day.recharges;
-        *queries_ << day.queries;
-        signIns_->append(i, day.signIns);
+        *recharges_ << ChartYuan(day.recharges);
+        *queries_ << ChartYuan(day.queries);
+        signIns_->append(i, ChartYuan(day.signIns));
         labels.append(day.day.toString(QStringLiteral("MM-dd")));
         top = std::max({top, day.recharges + day.queries, day.signIns});
     }
@@ -146,7 +151,7 @@ void SpendChartWindow::ShowMonth() {
     small.setPointSize(7);
     days->setLabelsFont(small);
     auto* yuan = new QValueAxis;
-    yuan->setRange(0, top > 0 ? std::ceil(top * 1.1) : 1);
+    yuan->setRange(0, top > Money() ? std::ceil(ChartYuan(top) * 1.1) : 1);
     yuan->applyNiceNumbers();
     yuan->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(days, Qt::AlignBottom);

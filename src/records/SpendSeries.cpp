@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include <cmath>
+#include "shell/TextFields.h"
 
 namespace velmora {
 namespace {
@@ -31,8 +31,8 @@ Columns ColumnsOf(const QString& kind, const QString& amount, const QString& tim
     return found;
 }
 
-// Adds each row's amount, in fen, to its day.
-void AddRows(std::vector<long long>& fen, const QDate& first, const std::vector<RecordRow>& rows,
+// Adds each row's amount to its day.
+void AddRows(std::vector<Money>& sums, const QDate& first, const std::vector<RecordRow>& rows,
              const Columns& columns) {
     for (const RecordRow& row : rows) {
         if (row.cells.value(columns.status).trimmed() == QStringLiteral("失败")) {
@@ -40,20 +40,19 @@ void AddRows(std::vector<long long>& fen, const QDate& first, const std::vector<
         }
         const QDateTime time = QDateTime::fromString(row.cells.value(columns.time).trimmed(),
                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        bool ok = false;
-        const double amount = row.cells.value(columns.amount).trimmed().toDouble(&ok);
-        if (!time.isValid() || !ok || !std::isfinite(amount)) {
+        const std::optional<Money> amount = AmountFromText(row.cells.value(columns.amount));
+        if (!time.isValid() || !amount) {
             continue;
         }
         const qint64 index = first.daysTo(time.date());
-        if (index >= 0 && index < static_cast<qint64>(fen.size())) {
-            fen[static_cast<std::size_t>(index)] += std::llround(amount * 100.0);
+        if (index >= 0 && index < static_cast<qint64>(sums.size())) {
+            sums[static_cast<std::size_t>(index)] += *amount;
         }
     }
 }
 
-QString Yuan(double amount) {
-    return QString::number(amount, 'f', 2) + QStringLiteral("元");
+QString Yuan(Money amount) {
+    return QString::fromStdString(amount.Text()) + QStringLiteral("元");
 }
 
 }  // namespace
@@ -62,32 +61,30 @@ std::vector<SpendDay> MonthSeries(const QDate& today, const std::vector<RecordRo
                                   const std::vector<RecordRow>& queries,
                                   const std::vector<RecordRow>& signIns) {
     const QDate first = today.addDays(-(MonthDays - 1));
-    std::vector<long long> rechargeFen(MonthDays);
-    std::vector<long long> queryFen(MonthDays);
-    std::vector<long long> signInFen(MonthDays);
-    AddRows(rechargeFen, first, recharges,
+    std::vector<Money> rechargeSums(MonthDays);
+    std::vector<Money> querySums(MonthDays);
+    std::vector<Money> signInSums(MonthDays);
+    AddRows(rechargeSums, first, recharges,
             ColumnsOf(QStringLiteral("缴费充值记录"), QStringLiteral("支出"),
                       QStringLiteral("提交时间")));
-    AddRows(queryFen, first, queries,
+    AddRows(querySums, first, queries,
             ColumnsOf(QStringLiteral("综合查询记录"), QStringLiteral("支出"),
                       QStringLiteral("操作时间")));
-    AddRows(signInFen, first, signIns,
+    AddRows(signInSums, first, signIns,
             ColumnsOf(QStringLiteral("签到收入记录"), QStringLiteral("金额"),
                       QStringLiteral("到账时间")));
     std::vector<SpendDay> days;
     days.reserve(MonthDays);
     for (int i = 0; i < MonthDays; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        days.push_back({first.addDays(i), static_cast<double>(rechargeFen[at]) / 100.0,
-                        static_cast<double>(queryFen[at]) / 100.0,
-                        static_cast<double>(signInFen[at]) / 100.0});
+        days.push_back({first.addDays(i), rechargeSums[at], querySums[at], signInSums[at]});
     }
     return days;
 }
 
 bool IsEmptyMonth(const std::vector<SpendDay>& days) {
     for (const SpendDay& day : days) {
-        if (day.recharges != 0 || day.queries != 0 || day.signIns != 0) {
+        if (day.recharges != Money() || day.queries != Money() || day.signIns != Money()) {
             return false;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "protocol/Money.h"
 #include "records/RecordRows.h"
 
 namespace velmora {
@@ -13,17 +14,18 @@ namespace velmora {
 inline const QString MonthSpan = QStringLiteral("最近三十天");
 inline constexpr int MonthDays = 30;
 
-// One day of the chart, in yuan.
+// One day of the chart.
 struct SpendDay {
     QDate day;
-    double recharges = 0;  // paid for recharge orders
-    double queries = 0;    // paid for verification queries
-    double signIns = 0;    // received for sign-ins
+    Money recharges;  // paid for recharge orders
+    Money queries;    // paid for verification queries
+    Money signIns;    // received for sign-ins
 };
 
 // The days from `today` − 29 to `today`, oldest first, with the sums of the listed rows of each
 // kind ("缴费充值记录", "综合查询记录", "签到收入记录"): a row counts on the day of its time; a
-// failed order (refunded) and a row outside the month or without a time or amount count nowhere.
+// failed order (refunded) and a row outside the month or without a time or amount
+// (`AmountFromText`) count nowhere.
 std::vector<SpendDay> MonthSeries(const QDate& today, const std::vector<RecordRow>& recharges,
                                   const std::vector<RecordRow>& queries,
                                   const std::vector<RecordRow>& signIns);

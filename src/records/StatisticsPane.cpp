@@ -313,7 +313,7 @@ void StatisticsPane::RefreshSignInRecords() {
         return;
     }
     const std::optional<int> count = WholeNumber(answer->field(2));
-    const std::optional<double> total = AmountField(*answer, 3);
+    const std::optional<Money> total = AmountField(*answer, 3);
     if (answer->fieldCount() < 6 || !count || !total) {
         // A success without its data: nothing is taken from it.
         op.refuse(IncompleteAnswerMessage);

@@ -1,7 +1,5 @@
 #include "shell/AccountState.h"
 
-#include <cmath>
-
 #include "protocol/Response.h"
 #include "shell/Constants.h"
 
@@ -16,11 +14,11 @@ QString Text(const ServerResponse& answer, std::size_t n) {
 
 void LoadAccountState(AccountState& account, const ServerResponse& login) {
     account.LevelName = Text(login, 3);
-    account.AccountFunds = login.number(4);
-    account.FrozenCredit = login.number(5);
-    account.WithdrawingFunds = login.number(6);
-    account.AvailableCredit = login.number(7);
-    account.TransferringCredit = login.number(8);
+    account.AccountFunds = login.amount(4);
+    account.FrozenCredit = login.amount(5);
+    account.WithdrawingFunds = login.amount(6);
+    account.AvailableCredit = login.amount(7);
+    account.TransferringCredit = login.amount(8);
     account.RealName = Text(login, 9);
     account.MobileNumber = Text(login, 10);
     account.BankName = Text(login, 11);
@@ -31,7 +29,7 @@ void LoadAccountState(AccountState& account, const ServerResponse& login) {
     account.SignedInToday = login.flag(17);
     account.AutoSignIn = login.flag(18);
     account.SignInCount = login.count(19);
-    account.SignInIncomeTotal = login.number(20);
+    account.SignInIncomeTotal = login.amount(20);
     account.BankCardRemark = Text(login, 21);
     account.WithdrawalArrivalTime = Text(login, 22);
     account.TaskCodes = Text(login, 23);
@@ -52,16 +50,16 @@ void LoadAccountState(AccountState& account, const ServerResponse& login) {
 
 void LoadRefreshedAccountState(AccountState& account, const ServerResponse& refresh) {
     account.LevelName = Text(refresh, 3);
-    account.AccountFunds = refresh.number(4);
-    account.FrozenCredit = refresh.number(5);
-    account.WithdrawingFunds = refresh.number(6);
-    account.AvailableCredit = refresh.number(7);
-    account.TransferringCredit = refresh.number(8);
+    account.AccountFunds = refresh.amount(4);
+    account.FrozenCredit = refresh.amount(5);
+    account.WithdrawingFunds = refresh.amount(6);
+    account.AvailableCredit = refresh.amount(7);
+    account.TransferringCredit = refresh.amount(8);
     account.SignInEnabled = refresh.flag(9);
     account.SignedInToday = refresh.flag(11);
     account.AutoSignIn = refresh.flag(12);
     account.SignInCount = refresh.count(13);
-    account.SignInIncomeTotal = refresh.number(14);
+    account.SignInIncomeTotal = refresh.amount(14);
     account.WithdrawalArrivalTime = Text(refresh, 15);
     account.SignInAmount = Text(refresh, 16);
 }
@@ -96,26 +94,15 @@ void ClearAccountState(AccountState& account) {
     account = AccountState{};
 }
 
-QString FormatAmount(double amount) {
-    if (!std::isfinite(amount)) {
-        amount = 0;
-    }
-    const double rounded = std::round(amount * 100) / 100;
-    QString digits = QString::number(std::fabs(rounded), 'f', 2);
-    for (qsizetype at = digits.indexOf('.') - 3; at > 0; at -= 3) {
-        digits.insert(at, ',');
-    }
-    return rounded < 0 ? QStringLiteral("-") + digits : digits;
+QString FormatAmount(Money amount) {
+    return QString::fromStdString(amount.Grouped());
 }
 
-QString ShortestAmount(double amount) {
-    if (!std::isfinite(amount)) {
-        return QStringLiteral("0");
-    }
-    return QString::number(amount, 'g', 15);
+QString ShortestAmount(Money amount) {
+    return QString::fromStdString(amount.Shortest());
 }
 
-double LevelFee(const QString& levelName) {
+Money LevelFee(const QString& levelName) {
     if (levelName == Level::Professional) {
         return ProfessionalFee;
     }
@@ -128,14 +115,14 @@ double LevelFee(const QString& levelName) {
     if (levelName == Level::EnterpriseFlagship) {
         return EnterpriseFlagshipFee;
     }
-    return 0;
+    return {};
 }
 
-double SelectUpgradeTargetFee(AccountState& account, int n) {
+Money SelectUpgradeTargetFee(AccountState& account, int n) {
     static const QString* const targets[] = {&Level::EnterpriseStandard, &Level::EnterpriseCustom,
                                              &Level::EnterpriseFlagship};
     if (n < 1 || n > 3) {
-        return 0;
+        return {};
     }
     account.UpgradeTargetLevel = *targets[n - 1];
     account.UpgradeTargetFee = LevelFee(account.UpgradeTargetLevel);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "protocol/Money.h"
+
 namespace velmora {
 
 class ServerResponse;
@@ -18,18 +20,18 @@ inline const QString EnterpriseFlagship = QStringLiteral("企业旗舰版");
 
 // The one record of the logged-in account. A login fills it, a refresh and single operations
 // rewrite their fields; after each, `ApplyAccountState` writes it into every pane that shows it.
-// Before the first login every text is empty, every number 0 and every flag false.
+// Before the first login every text is empty, every number and amount 0 and every flag false.
 struct AccountState {
     bool LoggedIn = false;
     QString UserName;
     QString LoginPassword;  // repeated by every request; held in memory only
     QString LevelName;
 
-    double AccountFunds = 0;
-    double FrozenCredit = 0;
-    double WithdrawingFunds = 0;
-    double AvailableCredit = 0;
-    double TransferringCredit = 0;
+    Money AccountFunds;
+    Money FrozenCredit;
+    Money WithdrawingFunds;
+    Money AvailableCredit;
+    Money TransferringCredit;
 
     QString RealName;
     QString MobileNumber;
@@ -42,7 +44,7 @@ struct AccountState {
     bool SignedInToday = false;
     bool AutoSignIn = false;
     int SignInCount = 0;
-    double SignInIncomeTotal = 0;
+    Money SignInIncomeTotal;
     QString SignInAmount;  // a number as text
     QString WithdrawalArrivalTime;
 
@@ -64,8 +66,8 @@ struct AccountState {
 
     // The upgrade target chosen on the upgrade pane, kept beside the record.
     QString UpgradeTargetLevel;
-    double UpgradeTargetFee = 0;
-    double CurrentLevelFee = 0;
+    Money UpgradeTargetFee;
+    Money CurrentLevelFee;
 };
 
 // Fills the record from a login answer (fields 3 to 36). Field 2, the echoed user name, is the
@@ -88,20 +90,17 @@ void ClearAccountState(AccountState& account);
 void WipeText(QString& text);
 
 // Two decimals with thousands separators: 4990 gives "4,990.00", 0.5 gives "0.50".
-QString FormatAmount(double amount);
+QString FormatAmount(Money amount);
 
 // The shortest decimal form of an amount: 1600 gives "1600", 4990.5 gives "4990.5".
-QString ShortestAmount(double amount);
+QString ShortestAmount(Money amount);
 
 // The fee of a level, 0 for "个人普通版" and for any unknown level.
-double LevelFee(const QString& levelName);
+Money LevelFee(const QString& levelName);
 
 // Chooses upgrade target n (1 "企业标准版", 2 "企业定制版", 3 "企业旗舰版"): sets the target level
 // and fee, and the current level's fee when the current level has one. Returns the price of the
 // upgrade (target fee minus current fee). Any other n changes nothing and returns 0.
-double SelectUpgradeTargetFee(AccountState& account, int n);
-
-// Comparisons of amounts allow this tolerance.
-inline constexpr double AmountTolerance = 0.0000001;
+Money SelectUpgradeTargetFee(AccountState& account, int n);
 
 }  // namespace velmora

@@ -1,21 +1,15 @@
 #include "shell/TextFields.h"
 
-#include <cmath>
-
 #include "protocol/Response.h"
 
 namespace velmora {
 
-std::optional<double> AmountField(const ServerResponse& answer, std::size_t number) {
-    if (number > answer.fieldCount()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double value = QString::fromStdString(answer.field(number)).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+std::optional<Money> AmountField(const ServerResponse& answer, std::size_t number) {
+    return Money::Parse(answer.field(number));
+}
+
+std::optional<Money> AmountFromText(const QString& text) {
+    return Money::Parse(text.trimmed().toStdString());
 }
 
 QString TextBetween(const QString& text, const QString& start, const QString& end) {

@@ -5,13 +5,19 @@
 #include <cstddef>
 #include <optional>
 
+#include "protocol/Money.h"
+
 namespace velmora {
 
 class ServerResponse;
 
-// Field `number` of an answer when it holds a finite number and nothing else; none otherwise, so
-// that no balance is ever set from a missing or unreadable field.
-std::optional<double> AmountField(const ServerResponse& answer, std::size_t number);
+// Field `number` of an answer when it holds an amount and nothing else (`Money::Parse`); none
+// otherwise, so that no balance is ever set from a missing or unreadable field.
+std::optional<Money> AmountField(const ServerResponse& answer, std::size_t number);
+
+// A text that is an amount and nothing else (`Money::Parse`; blanks around it are allowed); none
+// otherwise.
+std::optional<Money> AmountFromText(const QString& text);
 
 // The text between the first `start` in `text` and the first `end` after it; empty when either
 // is missing.

@@ -44,13 +44,20 @@ enum class Bad { Empty, OneField, SuccessWithoutData, Megabyte, NotGbk, ZeroByte
 
 const char* Name(Bad bad) {
     switch (bad) {
-        case Bad::Empty: return "Empty";
-        case Bad::OneField: return "OneField";
-        case Bad::SuccessWithoutData: return "SuccessWithoutData";
-        case Bad::Megabyte: return "Megabyte";
-        case Bad::NotGbk: return "NotGbk";
-        case Bad::ZeroByte: return "ZeroByte";
-        case Bad::Stall: return "Stall";
+        case Bad::Empty:
+            return "Empty";
+        case Bad::OneField:
+            return "OneField";
+        case Bad::SuccessWithoutData:
+            return "SuccessWithoutData";
+        case Bad::Megabyte:
+            return "Megabyte";
+        case Bad::NotGbk:
+            return "NotGbk";
+        case Bad::ZeroByte:
+            return "ZeroByte";
+        case Bad::Stall:
+            return "Stall";
     }
     return "?";
 }
@@ -61,7 +68,7 @@ class BadAnswersTest;
 struct Operation {
     const char* name;
     std::string script;
-    std::string success;     // the answer's success word
+    std::string success;      // the answer's success word
     bool successCarriesData;  // false: the word alone is a whole success
     std::function<void(BadAnswersTest&)> prepare;
     std::function<void(BadAnswersTest&)> start;
@@ -69,12 +76,12 @@ struct Operation {
 };
 
 // What a bad answer may not change.
-using Snapshot = std::tuple<bool, QString, QString, double, double, double, double, double, int,
-                            double, bool, bool>;
+using Snapshot =
+    std::tuple<bool, QString, QString, Money, Money, Money, Money, Money, int, Money, bool, bool>;
 Snapshot Snap(const AccountState& a) {
-    return {a.LoggedIn,         a.UserName,           a.LevelName,      a.AccountFunds,
-            a.FrozenCredit,     a.WithdrawingFunds,   a.AvailableCredit, a.TransferringCredit,
-            a.SignInCount,      a.SignInIncomeTotal,  a.SignedInToday,  a.AutoSignIn};
+    return {a.LoggedIn,     a.UserName,          a.LevelName,       a.AccountFunds,
+            a.FrozenCredit, a.WithdrawingFunds,  a.AvailableCredit, a.TransferringCredit,
+            a.SignInCount,  a.SignInIncomeTotal, a.SignedInToday,   a.AutoSignIn};
 }
 
 const std::vector<Operation>& Operations();
@@ -268,11 +275,16 @@ const std::vector<Operation>& Operations() {
 std::string BadAnswer(Bad bad, const Operation& operation) {
     switch (bad) {
         case Bad::Empty:
-        case Bad::Stall: return {};
-        case Bad::OneField: return Utf8ToGbk("意外的答复");
-        case Bad::SuccessWithoutData: return Utf8ToGbk(operation.success);
-        case Bad::Megabyte: return std::string(1 << 20, 'x');
-        case Bad::NotGbk: return std::string("\xff\xfe\x81\x30\x80\xff#<>#\xfe", 11);
+        case Bad::Stall:
+            return {};
+        case Bad::OneField:
+            return Utf8ToGbk("意外的答复");
+        case Bad::SuccessWithoutData:
+            return Utf8ToGbk(operation.success);
+        case Bad::Megabyte:
+            return std::string(1 << 20, 'x');
+        case Bad::NotGbk:
+            return std::string("\xff\xfe\x81\x30\x80\xff#<>#\xfe", 11);
         case Bad::ZeroByte:
             return Utf8ToGbk(operation.success) + std::string("\0", 1) +
                    Utf8ToGbk("#<>#100#<>#200#<>#300");

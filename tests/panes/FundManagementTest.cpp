@@ -61,8 +61,25 @@ protected:
 
 TEST_F(FundManagementTest, AmountsAreNormalisedAsTheFundPanesUseThem) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"-12.5", "12.5"}, {"49.999", "50"}, {"12.345", "12.35"}, {"0", "0"},
-        {"", "0"},         {"abc", "0"},     {"-60", "60"},       {"100.10", "100.1"},
+        {"-12.5", "12.5"},
+        {"49.999", "50"},
+        {"12.345", "12.35"},
+        {"0", "0"},
+        {"", "0"},
+        {"abc", "0"},
+        {"-60", "60"},
+        {"100.10", "100.1"},
+        // Rounded on the typed digits, half away from zero, where a double would round 1.005
+        // down; an exponent or a thousands separator is no typed amount.
+        {"1.005", "1.01"},
+        {"-2.675", "2.68"},
+        {"0.004", "0"},
+        {" 7 ", "7"},
+        {"+5", "5"},
+        {".5", "0.5"},
+        {"1e3", "0"},
+        {"1,000", "0"},
+        {"999999999999", "999999999999"},
     };
     for (const auto& [typed, normalised] : cases) {
         EXPECT_EQ(NormalisedAmountText(QString::fromUtf8(typed)), QString::fromUtf8(normalised))
@@ -257,31 +274,35 @@ TEST_F(FundManagementTest, WithdrawalChecksComeInOrder) {
     LogIn();
     const struct {
         const char* name;
-        double funds;
-        double withdrawing;
+        Money funds;
+        Money withdrawing;
         bool card;
         const char* amount;
         const char* password;
         const char* message;  // null: sent
         int icon;
     } cases[] = {
-        {"no card", 5000, 0, false, "200", "p", "您尚未绑定提现银行卡,请先进行银行卡绑定",
-         MessageIcon::Information},
-        {"empty", 5000, 0, true, "", "p", "提现金额填写有误", MessageIcon::Error},
-        {"zero", 5000, 0, true, "0", "p", "提现金额填写有误", MessageIcon::Error},
-        {"above the funds", 150, 0, true, "200", "p", "提现金额不能大于账户资金",
+        {"no card", 5000_yuan, Money(), false, "200", "p",
+         "您尚未绑定提现银行卡,请先进行银行卡绑定", MessageIcon::Information},
+        {"empty", 5000_yuan, Money(), true, "", "p", "提现金额填写有误", MessageIcon::Error},
+        {"zero", 5000_yuan, Money(), true, "0", "p", "提现金额填写有误", MessageIcon::Error},
+        {"above the funds", 150_yuan, Money(), true, "200", "p", "提现金额不能大于账户资金",
          MessageIcon::Warning},
-        {"99.99", 5000, 0, true, "99.99", "p", "提现金额不能小于100元", MessageIcon::Warning},
-        {"30000.01", 50000, 0, true, "30000.01", "p", "单次提现金额不能大于3万元",
+        {"one fen above the funds", 199.99_yuan, Money(), true, "200", "p",
+         "提现金额不能大于账户资金", MessageIcon::Warning},
+        {"99.99", 5000_yuan, Money(), true, "99.99", "p", "提现金额不能小于100元",
          MessageIcon::Warning},
-        {"pending", 5000, 300, true, "200", "p",
+        {"30000.01", 50000_yuan, Money(), true, "30000.01", "p", "单次提现金额不能大于3万元",
+         MessageIcon::Warning},
+        {"pending", 5000_yuan, 300_yuan, true, "200", "p",
          "为了您的账户资金安全,一个账户同时只能进行一笔资金提现,"
          "请等待您账户中上一提现订单处理完成后"
          "再次提交",
          MessageIcon::Information},
-        {"no password", 5000, 0, true, "200", "", "请输入支付密码", MessageIcon::Warning},
-        {"100", 5000, 0, true, "100", "p", nullptr, 0},
-        {"30000", 50000, 0, true, "30000", "p", nullptr, 0},
+        {"no password", 5000_yuan, Money(), true, "200", "", "请输入支付密码",
+         MessageIcon::Warning},
+        {"100", 5000_yuan, Money(), true, "100", "p", nullptr, 0},
+        {"30000", 50000_yuan, Money(), true, "30000", "p", nullptr, 0},
     };
     transport.answer("tixian.php", "余额不足");
     for (const auto& c : cases) {
@@ -326,21 +347,21 @@ TEST_F(FundManagementTest, AWithdrawalMovesTheFundsAndAWrongPasswordEmptiesOnlyI
     withdrawal().RequestWithdrawal();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("提现成功,您的提现资金将在一个工作日被处理"));
     EXPECT_EQ(prompter.last()->title, QStringLiteral("操作成功"));
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 4840);
-    EXPECT_DOUBLE_EQ(account.WithdrawingFunds, 150.5);
+    EXPECT_EQ(account.AccountFunds, 4840_yuan);
+    EXPECT_EQ(account.WithdrawingFunds, 150.5_yuan);
     EXPECT_EQ(account.WithdrawalArrivalTime, QStringLiteral("2026-12-14 18:00"));
     EXPECT_TRUE(withdrawal().amountBox()->value().isEmpty());
     EXPECT_EQ(withdrawal().availableBox()->value(), QStringLiteral("4,840.00 元"));
     EXPECT_EQ(transport.exchangesWith("tixian.php").back().fields.at(4), "150.5");
 
     // A "成功" without the balances sets nothing.
-    account.WithdrawingFunds = 0;
+    account.WithdrawingFunds = Money();
     transport.setAnswer("tixian.php", "成功");
     withdrawal().amountBox()->setValue(QStringLiteral("200"));
     withdrawal().passwordBox()->setValue(QStringLiteral("pay123456"));
     withdrawal().RequestWithdrawal();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("成功"));
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 4840);
+    EXPECT_EQ(account.AccountFunds, 4840_yuan);
 }
 
 TEST_F(FundManagementTest, TheAmountBoxNeverKeepsANegativeAmount) {
@@ -461,8 +482,8 @@ TEST_F(FundManagementTest, BindingACardAsksFirstAndWritesTheCardEverywhere) {
 
 TEST_F(FundManagementTest, TransferAmountsAndAnswers) {
     LogIn();
-    account.AccountFunds = 1000;
-    account.AvailableCredit = 300;
+    account.AccountFunds = 1000_yuan;
+    account.AvailableCredit = 300_yuan;
     const struct {
         bool in;
         const char* typed;
@@ -474,9 +495,12 @@ TEST_F(FundManagementTest, TransferAmountsAndAnswers) {
         {true, "49.999", "50", "确认将余额账户可用资金50元,转入至信用点账户吗？", true},
         {true, "-60", "60", "确认将余额账户可用资金60元,转入至信用点账户吗？", true},
         {true, "1000.01", "1000.01", "转入的资金不能大于账户可用资金", false},
+        // All of it, to the fen, may go.
+        {true, "1000", "1000", "确认将余额账户可用资金1000元,转入至信用点账户吗？", true},
         {true, "abc", "0", nullptr, false},
         {false, "0.5", "0.5", "确认将信用点账户中可用信用点0.5元,转出至账户余额吗？", true},
         {false, "300.01", "300.01", "转出的信用点不能大于账户可用信用点", false},
+        {false, "300.00", "300", "确认将信用点账户中可用信用点300元,转出至账户余额吗？", true},
     };
     transport.answer("zhuanru.php", "转入失败");
     transport.answer("zhuanchu.php", "转出失败");
@@ -503,12 +527,12 @@ TEST_F(FundManagementTest, TransferAmountsAndAnswers) {
     prompter.skinResults = {MessageResult::No};
     transfer().inBox()->setValue("70");
     transfer().TransferToCredit();
-    EXPECT_EQ(transport.count("zhuanru.php"), 2u);
+    EXPECT_EQ(transport.count("zhuanru.php"), 3u);
 }
 
 TEST_F(FundManagementTest, ATransferWritesBothBalancesAndEmptiesItsBox) {
     LogIn();
-    account.AccountFunds = 1000;
+    account.AccountFunds = 1000_yuan;
     transport.answer("zhuanru.php", "成功#<>#900#<>#418.75");
     prompter.skinResults = {MessageResult::Yes};
     transfer().inBox()->setValue("100");
@@ -517,8 +541,8 @@ TEST_F(FundManagementTest, ATransferWritesBothBalancesAndEmptiesItsBox) {
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.last()->text, QStringLiteral("已成功转入至信用点账户"));
     EXPECT_EQ(prompter.last()->title, QStringLiteral("转入成功"));
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 900);
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 418.75);
+    EXPECT_EQ(account.AccountFunds, 900_yuan);
+    EXPECT_EQ(account.AvailableCredit, 418.75_yuan);
     EXPECT_TRUE(transfer().inBox()->value().isEmpty());
     EXPECT_EQ(transfer().fundsLabel()->text(), QStringLiteral("900.00"));
     EXPECT_EQ(transfer().creditLabel()->text(), QStringLiteral("418.75"));

@@ -104,11 +104,11 @@ TEST_F(FundsOverviewTest, LevelPicksTheBadgeAndCutsTheBar) {
 
 TEST_F(FundsOverviewTest, AmountsUseTwoDecimalsWithSeparators) {
     LogIn();
-    account.AccountFunds = 4990.5;
-    account.AvailableCredit = 1234567.891;
-    account.FrozenCredit = 0;
-    account.TransferringCredit = 0.5;
-    account.WithdrawingFunds = 0;
+    account.AccountFunds = 4990.5_yuan;
+    account.AvailableCredit = 1234567.89_yuan;
+    account.FrozenCredit = Money();
+    account.TransferringCredit = 0.5_yuan;
+    account.WithdrawingFunds = Money();
     overview().ApplyAccountState();
     EXPECT_EQ(overview().fundsLabel()->text(), QStringLiteral("4,990.50"));
     EXPECT_EQ(overview().availableCreditLabel()->text(), QStringLiteral("1,234,567.89"));
@@ -118,7 +118,7 @@ TEST_F(FundsOverviewTest, AmountsUseTwoDecimalsWithSeparators) {
     EXPECT_EQ(overview().arrivalTimeLabel()->text(), QStringLiteral("当前没有提现订单"));
 
     // A negative amount counts as a pending withdrawal too.
-    for (double pending : {-5.0, 200.0}) {
+    for (Money pending : {-(5_yuan), 200_yuan, 0.01_yuan}) {
         account.WithdrawingFunds = pending;
         overview().ApplyAccountState();
         EXPECT_EQ(overview().arrivalTimeLabel()->text(), QStringLiteral("2026-12-15 18:00之前"));

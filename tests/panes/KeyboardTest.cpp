@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override { delete PaymentPasswordDialog::Current(); }
 
-    void LogIn(double credit = 318.75) {
+    void LogIn(Money credit = 318.75_yuan) {
         FillAccount(SampleLoginFields());
         account.AvailableCredit = credit;
         ApplyAccountState(context);

@@ -286,7 +286,7 @@ TEST_F(LoginPaneTest, ASuccessfulLoginFillsTheRecordAndShowsThePersonalCentre) {
     EXPECT_EQ(account.UserName, QStringLiteral("demo02"));
     EXPECT_EQ(account.LoginPassword, QStringLiteral("secret1"));
     EXPECT_EQ(account.LevelName, Level::EnterpriseCustom);
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 4990.5);
+    EXPECT_EQ(account.AccountFunds, 4990.5_yuan);
     EXPECT_EQ(account.ServiceManagerQq, QStringLiteral("800012345"));
 
     EXPECT_FALSE(pane().isVisible());

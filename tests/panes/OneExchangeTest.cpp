@@ -80,7 +80,7 @@ TEST_F(OneExchangeTest, AClickOnRefreshDuringTheSignInStartsNothing) {
 
     EXPECT_TRUE(heldDuringTheWait);
     EXPECT_EQ(slow.log(), (Log{"start qiandao.php", "end qiandao.php"}));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 330.25);
+    EXPECT_EQ(account.AvailableCredit, 330.25_yuan);
     EXPECT_EQ(CreditShown(), QStringLiteral("330.25"));
     EXPECT_FALSE(InputHold::IsHeld());
 
@@ -88,7 +88,7 @@ TEST_F(OneExchangeTest, AClickOnRefreshDuringTheSignInStartsNothing) {
     QTest::mouseClick(centre().refreshButton(), Qt::LeftButton);
     EXPECT_EQ(slow.log(), (Log{"start qiandao.php", "end qiandao.php", "start shuaxin.php",
                                "end shuaxin.php"}));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 400.75);
+    EXPECT_EQ(account.AvailableCredit, 400.75_yuan);
     EXPECT_EQ(CreditShown(), QStringLiteral("400.75"));
 }
 
@@ -140,7 +140,7 @@ TEST_F(OneExchangeTest, LoggingOutDuringARefreshCannotEndTheProgram) {
     EXPECT_EQ(prompter.endRequests, 0);
     EXPECT_TRUE(account.LoggedIn);
     EXPECT_EQ(account.UserName, QStringLiteral("demo02"));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 400.75);
+    EXPECT_EQ(account.AvailableCredit, 400.75_yuan);
 }
 
 TEST_F(OneExchangeTest, TheAutoSignInWindowCannotBeClosedUnderItsOwnModeChange) {

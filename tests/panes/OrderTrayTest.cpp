@@ -58,7 +58,7 @@ protected:
         order.target = target;
         order.faceValue = faceValue;
         order.extra = extra;
-        order.price = 98.5;
+        order.price = 98.5_yuan;
         tracker().Placed(order, clock.now.addSecs(-3600), number);
         tracker().book().orders().back().stage = stage;
     }

@@ -86,7 +86,7 @@ protected:
 
     void LogIn() {
         FillAccount(SampleLoginFields());
-        account.AvailableCredit = 318.75;
+        account.AvailableCredit = 318.75_yuan;
         ApplyAccountState(context);
         SetPaneSessionState(context, false);
         panes().login->hide();
@@ -108,7 +108,7 @@ protected:
         order.kind = OrderKind::Phone;
         order.target = target;
         order.faceValue = faceValue;
-        order.price = 98.5;
+        order.price = 98.5_yuan;
         return order;
     }
 
@@ -255,7 +255,7 @@ TEST_F(OrdersTest, ALostAnswerIsLookedUpNeverSentAgain) {
         const std::size_t orders = transport.count("chongzhijiekou.php");
         const std::size_t lookups = transport.count("chaxun.php");
         const std::size_t refreshes = transport.count("shuaxin.php");
-        account.AvailableCredit = 318.75;
+        account.AvailableCredit = 318.75_yuan;
         prompter.messages.clear();
         QPointer<PaymentPasswordDialog> dialog = PayWithPassword();
 
@@ -286,11 +286,11 @@ TEST_F(OrdersTest, ALostAnswerIsLookedUpNeverSentAgain) {
         if (c.stage == TrackedOrder::Stage::Following && c.kept) {
             EXPECT_EQ(prompter.last()->title, QStringLiteral("成功"));
             EXPECT_EQ(transport.count("shuaxin.php"), refreshes + 1);
-            EXPECT_DOUBLE_EQ(account.AvailableCredit, 219.75);
+            EXPECT_EQ(account.AvailableCredit, 219.75_yuan);
             EXPECT_EQ(OnlyOrder().number, QString::fromStdString(kNumber));
         } else {
             EXPECT_EQ(transport.count("shuaxin.php"), refreshes);
-            EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+            EXPECT_EQ(account.AvailableCredit, 318.75_yuan);
         }
         if (dialog) {
             EXPECT_TRUE(dialog->payButton()->isEnabled());
@@ -548,7 +548,7 @@ TEST_F(OrdersTest, FollowingMatchesTheRecordBacksOffAndTellsTheEnd) {
         const std::size_t refreshes = transport.count("shuaxin.php");
         TickAt(placed.addSecs(second + 600));
         EXPECT_EQ(transport.count("shuaxin.php"), refreshes + 1);
-        EXPECT_DOUBLE_EQ(account.AvailableCredit, 77.5);
+        EXPECT_EQ(account.AvailableCredit, 77.5_yuan);
         TickAt(placed.addSecs(second + 1200));
         EXPECT_EQ(transport.count("chaxun.php"), asked);
         EXPECT_EQ(notes->size(), 1u);
@@ -713,7 +713,7 @@ TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
     QTRY_VERIFY(pollSent());
 
     panes().personalCentre->RefreshAccount();  // the user's exchange, while the poll is out
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
+    EXPECT_EQ(account.AvailableCredit, 66.6_yuan);
     QTRY_VERIFY(!tracker().pollRunning());
     const std::vector<std::string> log = slow.log();
     const auto at = [&](const std::string& what) {
@@ -723,7 +723,7 @@ TEST_F(OrdersWaitingTest, APollNeverDelaysTheUsersExchangeNorWritesTheAccount) {
     EXPECT_LT(at("end shuaxin.php"), at("end chaxun.php"));
     // The poll's late answer finished the order, and nothing more.
     EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::Succeeded);
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
+    EXPECT_EQ(account.AvailableCredit, 66.6_yuan);
     EXPECT_EQ(notes->size(), 1u);
 }
 
@@ -758,15 +758,15 @@ TEST_F(OrdersWaitingTest, TheRefreshAfterAnOrderHoldsNoInputAndNeverOverwritesAN
     transport.answer("qiandao.php",
                      "签到成功#<>#330.25#<>#0.50#<>#信用账户#<>#2026-12-13 10:00:01");
     QTest::mouseClick(panes().personalCentre->signInButton(), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 330.25);
+    EXPECT_EQ(account.AvailableCredit, 330.25_yuan);
     QTRY_VERIFY(!tracker().pollRunning());
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 330.25);
+    EXPECT_EQ(account.AvailableCredit, 330.25_yuan);
     EXPECT_TRUE(tracker().refreshWanted());
 
     // At the next idle moment the balances are asked again, and this answer is taken.
     slow.delay("shuaxin.php", 0);
     TickAt(clock.now.addSecs(20));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 66.6);
+    EXPECT_EQ(account.AvailableCredit, 66.6_yuan);
     EXPECT_FALSE(tracker().refreshWanted());
 }
 

@@ -208,16 +208,16 @@ TEST_F(PersonalCentreTest, RefreshStoresTheAnswerAndWritesItIntoThePanes) {
     QTest::mouseClick(centre().refreshButton(), Qt::LeftButton);
     EXPECT_EQ(SentFields("shuaxin.php"), (std::vector<std::string>{"demo02", "secret"}));
     EXPECT_EQ(account.LevelName, Level::EnterpriseCustom);
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 1200);
-    EXPECT_DOUBLE_EQ(account.FrozenCredit, 3.5);
-    EXPECT_DOUBLE_EQ(account.WithdrawingFunds, 50);
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 88.8);
-    EXPECT_DOUBLE_EQ(account.TransferringCredit, 7);
+    EXPECT_EQ(account.AccountFunds, 1200_yuan);
+    EXPECT_EQ(account.FrozenCredit, 3.5_yuan);
+    EXPECT_EQ(account.WithdrawingFunds, 50_yuan);
+    EXPECT_EQ(account.AvailableCredit, 88.8_yuan);
+    EXPECT_EQ(account.TransferringCredit, 7_yuan);
     EXPECT_TRUE(account.SignInEnabled);
     EXPECT_TRUE(account.SignedInToday);
     EXPECT_FALSE(account.AutoSignIn);
     EXPECT_EQ(account.SignInCount, 30);
-    EXPECT_DOUBLE_EQ(account.SignInIncomeTotal, 15.5);
+    EXPECT_EQ(account.SignInIncomeTotal, 15.5_yuan);
     EXPECT_EQ(account.WithdrawalArrivalTime, QStringLiteral("2026-12-20 18:00"));
     EXPECT_EQ(account.SignInAmount, QStringLiteral("0.8"));
     // Fields the refresh does not carry keep their login values.
@@ -255,7 +255,7 @@ TEST_F(PersonalCentreTest, RefreshFailuresChangeNothing) {
         }
         centre().RefreshAccount();
         EXPECT_EQ(transport.count("shuaxin.php"), 1u);
-        EXPECT_DOUBLE_EQ(account.AccountFunds, 4990.5);
+        EXPECT_EQ(account.AccountFunds, 4990.5_yuan);
         EXPECT_EQ(panes().fundsOverview->fundsLabel()->text(), QStringLiteral("4,990.50"));
         EXPECT_TRUE(centre().refreshButton()->isEnabled());
         EXPECT_EQ(prompter.endRequests, 0);
@@ -321,7 +321,7 @@ TEST_F(PersonalCentreTest, SignInShowsTheReceiptAndCreditsTheAccount) {
     EXPECT_EQ(receipt.text,
               QStringLiteral("领取金额：0.50\r\n\r\n入账账户：信用账户\r\n\r\n到账状态：成功"
                              "\r\n\r\n到账时间：2026-12-13 10:00:01\r\n"));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 330.25);
+    EXPECT_EQ(account.AvailableCredit, 330.25_yuan);
     EXPECT_TRUE(account.SignedInToday);
     EXPECT_EQ(account.SignInAmount, QStringLiteral("0.50"));
     EXPECT_EQ(panes().fundsOverview->availableCreditLabel()->text(), QStringLiteral("330.25"));
@@ -353,7 +353,7 @@ TEST_F(PersonalCentreTest, RefusedOrFailedSignInShowsWhyAndChangesNothing) {
         EXPECT_EQ(prompter.last()->text, QString::fromStdString(c.message));
         EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
         EXPECT_FALSE(account.SignedInToday);
-        EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+        EXPECT_EQ(account.AvailableCredit, 318.75_yuan);
         EXPECT_TRUE(centre().signInButton()->isEnabled());
     }
 }

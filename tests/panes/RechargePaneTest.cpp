@@ -39,7 +39,7 @@ protected:
         transport.fetchAnswer(kLookup + "10000000000", Utf8ToGbk("暂时不支持此类号码"));
     }
 
-    void LogIn(double availableCredit = 318.75) {
+    void LogIn(Money availableCredit = 318.75_yuan) {
         FillAccount(SampleLoginFields());
         account.AvailableCredit = availableCredit;
         ApplyAccountState(context);
@@ -62,7 +62,7 @@ protected:
     }
 
     // A phone page ready to pay 98.5 for 100元 to 13800138000.
-    void PricedPhonePage(double availableCredit = 318.75) {
+    void PricedPhonePage(Money availableCredit = 318.75_yuan) {
         LogIn(availableCredit);
         transport.answer("chaxunjinhuojia.php", "成功#<>#98.5");
         phone().numberBox()->setValue(QStringLiteral("13800138000"));
@@ -412,9 +412,9 @@ TEST_F(RechargePaneTest, PriceAnswersDecideWhetherThePageIsPayable) {
 
 TEST_F(RechargePaneTest, TheCreditMustCoverThePrice) {
     const struct {
-        double credit;
+        Money credit;
         bool opens;
-    } cases[] = {{98.5, true}, {98.49, false}, {1000, true}};
+    } cases[] = {{98.50_yuan, true}, {98.49_yuan, false}, {1000_yuan, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.credit);
         PricedPhonePage(c.credit);
@@ -460,7 +460,7 @@ TEST_F(RechargePaneTest, ThePaymentDialogCapturesTheOrderAndIsLaidOutAsAWindowOf
     EXPECT_EQ(order.kind, OrderKind::Phone);
     EXPECT_EQ(order.target, "13800138000");
     EXPECT_EQ(order.faceValue, "100");
-    EXPECT_DOUBLE_EQ(order.price, 98.5);
+    EXPECT_EQ(order.price, 98.5_yuan);
 
     // Later changes on the page do not alter the order.
     phone().numberBox()->setValue(QStringLiteral("18912345678"));
@@ -512,7 +512,7 @@ TEST_F(RechargePaneTest, ThePaymentDialogNamesWhatIsPaidFor) {
         PendingOrder o;
         o.target = QString::fromUtf8(target);
         o.faceValue = QString::fromUtf8(faceValue);
-        o.price = 9.7;
+        o.price = 9.7_yuan;
         o.option = QString::fromUtf8(option);
         o.extra = QString::fromUtf8(extra);
         return o;
@@ -608,8 +608,8 @@ TEST_F(RechargePaneTest, ASubmittedOrderSetsTheNewBalancesEverywhereAndCloses) {
     EXPECT_EQ(prompter.last()->text, QStringLiteral("订单提交成功，等待充值"));
     EXPECT_EQ(prompter.last()->title, QStringLiteral("成功"));
     EXPECT_EQ(prompter.last()->icon, MessageIcon::Information);
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 88.5);
-    EXPECT_DOUBLE_EQ(account.FrozenCredit, 11.5);
+    EXPECT_EQ(account.AvailableCredit, 88.5_yuan);
+    EXPECT_EQ(account.FrozenCredit, 11.5_yuan);
     EXPECT_EQ(panes().fundsOverview->availableCreditLabel()->text(), QStringLiteral("88.50"));
     EXPECT_EQ(panes().creditTransfer->creditLabel()->text(), QStringLiteral("88.50"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -649,21 +649,21 @@ TEST_F(RechargePaneTest, RefusedOrdersKeepTheDialogAndTheBalances) {
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->passwordBox()->value().isEmpty(), c.passwordEmptied);
         EXPECT_TRUE(dialog->payButton()->isEnabled());
-        EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+        EXPECT_EQ(account.AvailableCredit, 318.75_yuan);
     }
     EXPECT_EQ(transport.count("chaxun.php"), 0u);
 }
 
 TEST_F(RechargePaneTest, ASuccessWithoutBalancesSetsNoBalance) {
     PricedPhonePage();
-    account.FrozenCredit = 3;
+    account.FrozenCredit = 3_yuan;
     transport.answer("chongzhijiekou.php", "成功");
     PaymentPasswordDialog* dialog = OpenDialog();
     dialog->passwordBox()->setValue(QStringLiteral("pay123456"));
     QTest::mouseClick(dialog->payButton(), Qt::LeftButton);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("订单提交成功，等待充值"));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
-    EXPECT_DOUBLE_EQ(account.FrozenCredit, 3);
+    EXPECT_EQ(account.AvailableCredit, 318.75_yuan);
+    EXPECT_EQ(account.FrozenCredit, 3_yuan);
 }
 
 TEST_F(RechargePaneTest, ADataOrderCarriesTheCarrier) {

@@ -120,15 +120,16 @@ TEST(RecordExportTest, CellsAreTypedByColumnWithATotalRow) {
         T type;
         const char* text;
         double number;
+        Money amount;
     };
     const std::vector<Case> cases = {
-        {0, 0, T::Text, "2026121312345678", 0},  // order numbers stay text
-        {0, 2, T::Text, "13800008000", 0},
-        {0, 3, T::Number, "100", 100},
-        {0, 4, T::Amount, "99.50", 99.5},
-        {1, 4, T::Amount, "30.10", 30.1},
-        {0, 6, T::DateTime, "2026-12-13 10:00:00", 0},
-        {1, 7, T::Empty, "", 0},  // no feedback yet
+        {0, 0, T::Text, "2026121312345678", 0, {}},  // order numbers stay text
+        {0, 2, T::Text, "13800008000", 0, {}},
+        {0, 3, T::Number, "100", 100, {}},
+        {0, 4, T::Amount, "99.50", 0, 99.50_yuan},
+        {1, 4, T::Amount, "30.10", 0, 30.10_yuan},
+        {0, 6, T::DateTime, "2026-12-13 10:00:00", 0, {}},
+        {1, 7, T::Empty, "", 0, {}},  // no feedback yet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.row << "," << c.column);
@@ -136,12 +137,14 @@ TEST(RecordExportTest, CellsAreTypedByColumnWithATotalRow) {
         EXPECT_EQ(cell.type, c.type);
         EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
         EXPECT_DOUBLE_EQ(cell.number, c.number);
+        EXPECT_EQ(cell.amount, c.amount);
     }
     EXPECT_EQ(sheet->rows[0][6].time, QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     // The total of the amount column only, added in fen.
     EXPECT_EQ(sheet->total[0].text, QStringLiteral("合计"));
     EXPECT_EQ(sheet->total[4].type, T::Amount);
-    EXPECT_DOUBLE_EQ(sheet->total[4].number, 129.6);
+    EXPECT_EQ(sheet->total[4].amount, 129.60_yuan);
+    EXPECT_EQ(sheet->total[4].text, QStringLiteral("129.60"));
     EXPECT_EQ(sheet->total[3].type, T::Empty);
     // Widths fit the longest shown text (a Chinese character counts two).
     EXPECT_GE(sheet->widths[0], 16);
@@ -161,7 +164,46 @@ TEST(RecordExportTest, UnreadableAmountsStayTextAndCountNowhere) {
     const ExportSheet sheet = *BuildExportSheet(QStringLiteral("签到收入记录"), rows);
     EXPECT_EQ(sheet.rows[1][1].type, ExportCellType::Text);
     EXPECT_EQ(sheet.rows[1][6].type, ExportCellType::Text);
-    EXPECT_DOUBLE_EQ(sheet.total[1].number, 0.3);
+    EXPECT_EQ(sheet.total[1].amount, 0.30_yuan);
+}
+
+// The total row adds the rows' amounts in fen: what it shows is what the rows add up to, however
+// many there are, where adding them as doubles drifts off the last decimal.
+TEST(RecordExportTest, TotalsAddUpExactlyWhereDoublesDrift) {
+    const struct {
+        std::vector<const char*> amounts;
+        int copies;  // each amount this many times
+        const char* total;
+    } cases[] = {
+        {{"0.10"}, 1000, "100.00"},
+        {{"0.01"}, 10000, "100.00"},
+        {{"1.10", "2.20", "3.30"}, 1, "6.60"},
+        {{"0.10", "0.20"}, 1, "0.30"},
+        {{"9999999.99", "0.01"}, 3, "30000000.00"},
+        {{"12.50", "-12.49"}, 1, "0.01"},
+        // A fraction of a fen is no amount: it stays text and counts nowhere.
+        {{"0.105", "0.20"}, 1, "0.20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        std::vector<RecordRow> rows;
+        for (int copy = 0; copy < c.copies; ++copy) {
+            for (const char* amount : c.amounts) {
+                const std::string line =
+                    std::string("1#<>#签到#<>#手动签到#<>##<>#PC#<>##<>##<>#") + amount +
+                    "#<>#成功#<>#2026-12-01 08:00:00#<>##<>##<>#";
+                rows.push_back(Row(line.c_str()));
+            }
+        }
+        const ExportSheet sheet = *BuildExportSheet(QStringLiteral("签到收入记录"), rows);
+        EXPECT_EQ(sheet.total[1].type, ExportCellType::Amount);
+        EXPECT_EQ(sheet.total[1].text, QString::fromUtf8(c.total));
+        EXPECT_EQ(sheet.total[1].amount, Money::Parse(c.total));
+        const QStringList lines = QString::fromUtf8(CsvText(sheet)).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(lines.size() - 2).split(QLatin1Char(',')).value(1),
+                  QString::fromUtf8(c.total));
+    }
 }
 
 // Only a whole "yyyy-MM-dd HH:mm:ss" that names a real moment becomes a date-time.
@@ -273,15 +315,15 @@ TEST(SpendSeriesTest, RowsAddUpOnTheirDaysOverThirtyDays) {
     ASSERT_EQ(days.size(), 30u);
     EXPECT_EQ(days.front().day, QDate(2026, 11, 14));
     EXPECT_EQ(days.back().day, today);
-    EXPECT_DOUBLE_EQ(days.back().recharges, 99.8);
-    EXPECT_DOUBLE_EQ(days.back().queries, 1.5);
-    EXPECT_DOUBLE_EQ(days.front().recharges, 12);
-    EXPECT_DOUBLE_EQ(days[26].signIns, 0.5);  // 12-10
-    double elsewhere = 0;
+    EXPECT_EQ(days.back().recharges, 99.80_yuan);
+    EXPECT_EQ(days.back().queries, 1.50_yuan);
+    EXPECT_EQ(days.front().recharges, 12_yuan);
+    EXPECT_EQ(days[26].signIns, 0.50_yuan);  // 12-10
+    Money elsewhere;
     for (std::size_t i = 1; i + 1 < days.size(); ++i) {
-        elsewhere += days[i].recharges + days[i].queries + (i == 26 ? 0 : days[i].signIns);
+        elsewhere += days[i].recharges + days[i].queries + (i == 26 ? Money() : days[i].signIns);
     }
-    EXPECT_EQ(elsewhere, 0);  // empty days are zero
+    EXPECT_EQ(elsewhere, Money());  // empty days are zero
     EXPECT_FALSE(IsEmptyMonth(days));
     EXPECT_TRUE(IsEmptyMonth(MonthSeries(today, {}, {}, {})));
     EXPECT_EQ(SpendDayText(days.back()),

@@ -26,7 +26,7 @@ class ServiceLevelTest : public ClientFixture {
 protected:
     void SetUp() override { BuildWindows(); }
 
-    void LogIn(const QString& level, double funds = 4990.5) {
+    void LogIn(const QString& level, Money funds = 4990.5_yuan) {
         FillAccount(SampleLoginFields(level));
         account.AccountFunds = funds;
         ApplyAccountState(context);
@@ -153,7 +153,7 @@ TEST_F(ServiceLevelTest, AnUpgradeAsksSendsAndReturnsToTheLogin) {
 }
 
 TEST_F(ServiceLevelTest, TooLittleFundsLeadToTheTopUp) {
-    LogIn(Level::Professional, 1599.99);
+    LogIn(Level::Professional, 1599.99_yuan);
     Tick(upgrade().agreementBox());
     prompter.skinResults = {MessageResult::Ok};
     upgrade().UpgradeService();
@@ -164,7 +164,7 @@ TEST_F(ServiceLevelTest, TooLittleFundsLeadToTheTopUp) {
 }
 
 TEST_F(ServiceLevelTest, TheVoucherMustBeVerifiedAndLowersThePrice) {
-    LogIn(Level::Personal, 690);
+    LogIn(Level::Personal, 690_yuan);
     EXPECT_EQ(opening().feeLabel()->text(), QStringLiteral("990元"));
     EXPECT_EQ(opening().openButton()->text(), QStringLiteral("990元   开通"));
     EXPECT_EQ(opening().accountBox()->value(), QStringLiteral("demo02"));
@@ -211,7 +211,7 @@ TEST_F(ServiceLevelTest, TheVoucherMustBeVerifiedAndLowersThePrice) {
 }
 
 TEST_F(ServiceLevelTest, UntickingTheVoucherRestoresTheFullPriceAndSendsWu) {
-    LogIn(Level::Personal, 2000);
+    LogIn(Level::Personal, 2000_yuan);
     Tick(opening().agreementBox());
     Tick(opening().voucherBox());
     opening().voucherCode()->setValue(QStringLiteral("VC-1"));

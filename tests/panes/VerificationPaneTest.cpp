@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override { delete PaymentPasswordDialog::Current(); }
 
-    void LogIn(const QString& level = Level::Professional, double credit = 318.75) {
+    void LogIn(const QString& level = Level::Professional, Money credit = 318.75_yuan) {
         FillAccount(SampleLoginFields(level));
         account.AvailableCredit = credit;
         ApplyAccountState(context);
@@ -190,14 +190,14 @@ TEST_F(VerificationPaneTest, TheIdNumberIsShownAndQueriedInCapitals) {
 TEST_F(VerificationPaneTest, APaidCheckNeedsALevelCreditAndBothBoxes) {
     const struct {
         const QString& level;
-        double credit;
+        Money credit;
         bool opens;
         const char* message;
         bool paidButtonAfter;
     } cases[] = {
-        {Level::Personal, 100, false, "当前级别不能使用该功能", true},
-        {Level::Professional, 1.99, false, "信用点账户余额不足", true},
-        {Level::Professional, 2, true, nullptr, false},
+        {Level::Personal, 100_yuan, false, "当前级别不能使用该功能", true},
+        {Level::Professional, 1.99_yuan, false, "信用点账户余额不足", true},
+        {Level::Professional, 2_yuan, true, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.credit);
@@ -296,7 +296,7 @@ TEST_F(VerificationPaneTest, AMatchingIdCheckShowsThePhotoAndTheNewCredit) {
     EXPECT_EQ(idCard().value(IdCardQueryPage::Verdict)->text(), QStringLiteral("一致"));
     EXPECT_TRUE(idCard().showsPhoto());
     EXPECT_EQ(idCard().photo()->pixmap().size(), QSize(24, 30));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 316.75);
+    EXPECT_EQ(account.AvailableCredit, 316.75_yuan);
     EXPECT_EQ(panes().fundsOverview->availableCreditLabel()->text(), QStringLiteral("316.75"));
     EXPECT_FALSE(idCard().paidButton()->isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -339,7 +339,7 @@ TEST_F(VerificationPaneTest, IdCheckAnswersOtherThanAMatch) {
         QTest::mouseClick(idCard().paidButton(), Qt::LeftButton);
         Pay();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+        EXPECT_EQ(account.AvailableCredit, 318.75_yuan);
         EXPECT_FALSE(idCard().showsPhoto());
         if (c.verdict != nullptr) {
             EXPECT_EQ(idCard().value(IdCardQueryPage::Verdict)->text(),
@@ -399,7 +399,7 @@ TEST_F(VerificationPaneTest, ThreeElementChecksWriteTheirResultBoxes) {
     EXPECT_TRUE(
         mobile.resultBox()->toPlainText().contains(QStringLiteral("身份证号：110105194912310039")));
     EXPECT_TRUE(mobile.resultBox()->toPlainText().endsWith(QStringLiteral("效验结果：不一致")));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 314.75);
+    EXPECT_EQ(account.AvailableCredit, 314.75_yuan);
     ASSERT_EQ(prompter.messages.size(), 2u);
     for (const auto& message : prompter.messages) {
         EXPECT_FALSE(message.skinned);
@@ -417,7 +417,7 @@ TEST_F(VerificationPaneTest, EmptyBoxesLevelsAndCreditForTheOtherChecks) {
     QTest::mouseClick(enterprise.queryButton(), Qt::LeftButton);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("当前级别不能使用该功能"));
     // One empty box: nothing at all.
-    LogIn(Level::Professional, 1.5);
+    LogIn(Level::Professional, 1.50_yuan);
     prompter.messages.clear();
     pane().bankCardPage()->nameBox()->setValue(QStringLiteral("张三"));
     QTest::mouseClick(pane().bankCardPage()->queryButton(), Qt::LeftButton);
@@ -444,7 +444,7 @@ TEST_F(VerificationPaneTest, AnEnterpriseRecordIsShownKeyByKey) {
         text.startsWith(QStringLiteral("\n   企业名称：甲科技有限公司\n\n   法人姓名：李四")));
     EXPECT_TRUE(text.contains(QStringLiteral("   工商注册号：\n\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("   发证机关：海淀分局\n")));
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 316.75);
+    EXPECT_EQ(account.AvailableCredit, 316.75_yuan);
 }
 
 TEST_F(VerificationPaneTest, AnAnswerWithoutTheCreditLeftIsNoResult) {
@@ -461,7 +461,7 @@ TEST_F(VerificationPaneTest, AnAnswerWithoutTheCreditLeftIsNoResult) {
         EXPECT_EQ(prompter.last()->text, QString::fromUtf8(answer));
         EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
         EXPECT_TRUE(enterprise.resultBox()->toPlainText().isEmpty());
-        EXPECT_DOUBLE_EQ(account.AvailableCredit, 318.75);
+        EXPECT_EQ(account.AvailableCredit, 318.75_yuan);
         EXPECT_NE(PaymentPasswordDialog::Current(), nullptr);
     }
 }

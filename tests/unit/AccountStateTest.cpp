@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "shell/AccountState.h"
@@ -40,11 +42,11 @@ TEST(LoadAccountState, ReadsEveryFieldOfTheLoginAnswer) {
     AccountState account;
     LoadAccountState(account, Answer(FullLogin()));
     EXPECT_EQ(account.LevelName, "企业定制版");
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 4990.5);
-    EXPECT_DOUBLE_EQ(account.FrozenCredit, 1.25);
-    EXPECT_DOUBLE_EQ(account.WithdrawingFunds, -5);
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 300);
-    EXPECT_DOUBLE_EQ(account.TransferringCredit, 2);
+    EXPECT_EQ(account.AccountFunds, 4990.50_yuan);
+    EXPECT_EQ(account.FrozenCredit, 1.25_yuan);
+    EXPECT_EQ(account.WithdrawingFunds, -(5_yuan));
+    EXPECT_EQ(account.AvailableCredit, 300_yuan);
+    EXPECT_EQ(account.TransferringCredit, 2_yuan);
     EXPECT_EQ(account.RealName, "f9");
     EXPECT_EQ(account.MobileNumber, "f10");
     EXPECT_EQ(account.BankName, "f11");
@@ -54,7 +56,7 @@ TEST(LoadAccountState, ReadsEveryFieldOfTheLoginAnswer) {
     EXPECT_FALSE(account.SignedInToday);
     EXPECT_TRUE(account.AutoSignIn);
     EXPECT_EQ(account.SignInCount, 27);
-    EXPECT_DOUBLE_EQ(account.SignInIncomeTotal, 13.5);
+    EXPECT_EQ(account.SignInIncomeTotal, 13.50_yuan);
     EXPECT_EQ(account.BankCardRemark, "f21");
     EXPECT_EQ(account.WithdrawalArrivalTime, "f22");
     EXPECT_EQ(account.TaskCodes, "f23");
@@ -77,12 +79,12 @@ TEST(LoadAccountState, ReadsEveryFieldOfTheLoginAnswer) {
 
 TEST(LoadAccountState, AShortOrMalformedAnswerGivesEmptyTextsAndZeros) {
     AccountState account;
-    account.AccountFunds = 99;
+    account.AccountFunds = 99_yuan;
     account.ServiceManagerQq = "old";
     LoadAccountState(account, Answer({"登录成功", "demo", "个人普通版", "12abc"}));
     EXPECT_EQ(account.LevelName, "个人普通版");
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 0);
-    EXPECT_DOUBLE_EQ(account.AvailableCredit, 0);
+    EXPECT_EQ(account.AccountFunds, Money());
+    EXPECT_EQ(account.AvailableCredit, Money());
     EXPECT_EQ(account.SignInCount, 0);
     EXPECT_FALSE(account.SignInEnabled);
     EXPECT_TRUE(account.ServiceManagerQq.isEmpty());
@@ -95,13 +97,13 @@ TEST(LoadRefreshedAccountState, RewritesOnlyTheRefreshedFields) {
                            "0",        "1",    "1",          "0",  "30", "20.5", "明天", "0.8"};
     LoadRefreshedAccountState(account, Answer(refresh));
     EXPECT_EQ(account.LevelName, "企业旗舰版");
-    EXPECT_DOUBLE_EQ(account.AccountFunds, 10);
-    EXPECT_DOUBLE_EQ(account.TransferringCredit, 14);
+    EXPECT_EQ(account.AccountFunds, 10_yuan);
+    EXPECT_EQ(account.TransferringCredit, 14_yuan);
     EXPECT_FALSE(account.SignInEnabled);
     EXPECT_TRUE(account.SignedInToday);
     EXPECT_FALSE(account.AutoSignIn);
     EXPECT_EQ(account.SignInCount, 30);
-    EXPECT_DOUBLE_EQ(account.SignInIncomeTotal, 20.5);
+    EXPECT_EQ(account.SignInIncomeTotal, 20.50_yuan);
     EXPECT_EQ(account.WithdrawalArrivalTime, "明天");
     EXPECT_EQ(account.SignInAmount, "0.8");
     EXPECT_EQ(account.RealName, "f9");  // not in a refresh answer: kept
@@ -115,8 +117,8 @@ TEST(ClearAccountState, ForgetsTheWholeAccount) {
     account.UserName = "demo";
     account.LoginPassword = "secret";
     account.LevelName = "个人专业版";
-    account.AccountFunds = 5;
-    account.AvailableCredit = 318.75;
+    account.AccountFunds = 5_yuan;
+    account.AvailableCredit = 318.75_yuan;
     account.RealName = "张三";
     account.BankCardNumber = "6222020200112233445";
     account.SignInCount = 6;
@@ -139,51 +141,55 @@ TEST(ClearAccountState, ForgetsTheWholeAccount) {
 }
 
 TEST(FormatAmount, TwoDecimalsWithThousandsSeparators) {
+    // Amounts as typed, rounded to the fen, and as the service writes them.
     const struct {
-        double amount;
+        const char* amount;
         const char* text;
-    } cases[] = {{4990, "4,990.00"},
-                 {0.5, "0.50"},
-                 {0, "0.00"},
-                 {4990.5, "4,990.50"},
-                 {999.999, "1,000.00"},
-                 {-1234.5, "-1,234.50"},
-                 {-0.001, "0.00"},
-                 {-0.5, "-0.50"},
-                 {100, "100.00"},
-                 {1234567.891, "1,234,567.89"},
-                 {12345678901.0, "12,345,678,901.00"}};
+    } cases[] = {{"4990", "4,990.00"},
+                 {"0.5", "0.50"},
+                 {"0", "0.00"},
+                 {"4990.5", "4,990.50"},
+                 {"999.999", "1,000.00"},
+                 {"-1234.5", "-1,234.50"},
+                 {"-0.001", "0.00"},
+                 {"-0.5", "-0.50"},
+                 {"100", "100.00"},
+                 {"1234567.891", "1,234,567.89"},
+                 {"12345678901.0", "12,345,678,901.00"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatAmount(c.amount), QString::fromUtf8(c.text)) << c.amount;
+        EXPECT_EQ(FormatAmount(*Money::ParseRounded(c.amount)), QString::fromUtf8(c.text))
+            << c.amount;
     }
 }
 
 TEST(ShortestAmount, DropsTrailingZeros) {
-    EXPECT_EQ(ShortestAmount(1600), "1600");
-    EXPECT_EQ(ShortestAmount(4990.5), "4990.5");
-    EXPECT_EQ(ShortestAmount(0.1 + 0.2), "0.3");
-    EXPECT_EQ(ShortestAmount(0), "0");
+    EXPECT_EQ(ShortestAmount(1600_yuan), "1600");
+    EXPECT_EQ(ShortestAmount(4990.50_yuan), "4990.5");
+    EXPECT_EQ(ShortestAmount(0.10_yuan + 0.20_yuan), "0.3");
+    EXPECT_EQ(ShortestAmount(0.05_yuan), "0.05");
+    EXPECT_EQ(ShortestAmount(-(3_yuan)), "-3");
+    EXPECT_EQ(ShortestAmount(Money()), "0");
 }
 
 TEST(SelectUpgradeTarget, PriceIsTargetFeeMinusCurrentFee) {
     const struct {
         const char* level;
         int target;
-        double price;
-    } cases[] = {{"个人专业版", 1, 2590 - 990},
-                 {"企业标准版", 2, 3490 - 2590},
-                 {"企业定制版", 3, 4990 - 3490},
-                 {"个人专业版", 3, 4990 - 990}};
+        Money price;
+    } cases[] = {{"个人专业版", 1, 2590_yuan - 990_yuan},
+                 {"企业标准版", 2, 3490_yuan - 2590_yuan},
+                 {"企业定制版", 3, 4990_yuan - 3490_yuan},
+                 {"个人专业版", 3, 4990_yuan - 990_yuan}};
     for (const auto& c : cases) {
         AccountState account;
         account.LevelName = QString::fromUtf8(c.level);
-        EXPECT_DOUBLE_EQ(SelectUpgradeTargetFee(account, c.target), c.price) << c.level;
+        EXPECT_EQ(SelectUpgradeTargetFee(account, c.target), c.price) << c.level;
     }
     AccountState flagship;
     flagship.LevelName = "企业旗舰版";  // no current fee of its own: stays 0
-    EXPECT_DOUBLE_EQ(SelectUpgradeTargetFee(flagship, 1), 2590);
+    EXPECT_EQ(SelectUpgradeTargetFee(flagship, 1), 2590_yuan);
     EXPECT_EQ(flagship.UpgradeTargetLevel, "企业标准版");
-    EXPECT_DOUBLE_EQ(SelectUpgradeTargetFee(flagship, 4), 0);
+    EXPECT_EQ(SelectUpgradeTargetFee(flagship, 4), Money());
     EXPECT_EQ(flagship.UpgradeTargetLevel, "企业标准版");
 }
 
@@ -192,6 +198,25 @@ TEST(SelectUpgradeTarget, PriceIsTargetFeeMinusCurrentFee) {
 
 namespace velmora {
 namespace {
+
+// A balance is only ever set from a field that is an amount and nothing else.
+TEST(AmountFieldTest, TakesOnlyWholeAmounts) {
+    const ServerResponse answer =
+        Answer({"成功", "12.50", " 7 ", "", "abc", "12.345", "-0.05", "1e3", "1,000.00"});
+    const struct {
+        std::size_t field;
+        std::optional<Money> amount;
+    } cases[] = {
+        {2, 12.50_yuan},   {3, 7_yuan},       {4, std::nullopt},
+        {5, std::nullopt}, {6, std::nullopt}, {7, -(0.05_yuan)},
+        {8, std::nullopt}, {9, std::nullopt}, {10, std::nullopt},  // no such field
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AmountField(answer, c.field), c.amount) << c.field;
+    }
+    EXPECT_EQ(AmountFromText(QStringLiteral("\u3000 98.50 ")), 98.50_yuan);
+    EXPECT_FALSE(AmountFromText(QStringLiteral("98.50元")));
+}
 
 TEST(MessageBoxTextTest, LongTextsAreCutWholeCharactersFirst) {
     EXPECT_EQ(MessageBoxText(QStringLiteral("登录失败")), QStringLiteral("登录失败"));

@@ -42,10 +42,21 @@ TEST(ChooseSignInLine, AnAmountNotWorthClaimingBecomesZeroAndClosesTheButton) {
         const char* shown;
         bool allowed;
     } cases[] = {
-        {"0.5", "0.5", true}, {"12", "12", true},        {"0.0000002", "0.0000002", true},
-        {"0.00", "0", false}, {"0", "0", false},         {"", "0", false},
-        {"-3", "0", false},   {"0.0000001", "0", false},  // not greater than the tolerance
-        {"abc", "0", false},  {"nan", "0", false},
+        {"0.5", "0.5", true},
+        {"12", "12", true},
+        {"0.01", "0.01", true},
+        {"0.010", "0.010", true},  // shown as the service wrote it
+        {"0.00", "0", false},
+        {"0", "0", false},
+        {"", "0", false},
+        {"-3", "0", false},
+        {"-0.01", "0", false},
+        // A fraction of a fen is no amount to claim.
+        {"0.0000002", "0", false},
+        {"0.009", "0", false},
+        {"abc", "0", false},
+        {"nan", "0", false},
+        {"1e3", "0", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);

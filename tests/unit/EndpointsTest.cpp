@@ -158,10 +158,11 @@ TEST(Constants, VersionAndLevelFees) {
     // The version the login sends, generated from CMakeLists.txt: the real service accepts only
     // the versions it knows, so a new one there is a deliberate change here too.
     EXPECT_EQ(ClientVersion, "2.35");
-    EXPECT_DOUBLE_EQ(ProfessionalFee, 990);
-    EXPECT_DOUBLE_EQ(EnterpriseStandardFee, 2590);
-    EXPECT_DOUBLE_EQ(EnterpriseCustomFee, 3490);
-    EXPECT_DOUBLE_EQ(EnterpriseFlagshipFee, 4990);
+    EXPECT_EQ(ProfessionalFee, 990_yuan);
+    EXPECT_EQ(EnterpriseStandardFee, 2590_yuan);
+    EXPECT_EQ(EnterpriseCustomFee, 3490_yuan);
+    EXPECT_EQ(EnterpriseFlagshipFee, 4990_yuan);
+    EXPECT_EQ(VerificationFee, 2_yuan);
 }
 
 }  // namespace

@@ -119,18 +119,6 @@ TEST(FlagFromText, OnlyOneIsTrue) {
     }
 }
 
-TEST(NumberFromText, ReadsDecimalAmountsAndNothingFromNowhere) {
-    const struct {
-        const char* text;
-        double value;
-    } cases[] = {{"12.50", 12.5}, {"0", 0},     {"-3.25", -3.25}, {" 4990 ", 4990}, {"+7", 7},
-                 {"", 0},         {"abc", 0},   {"12abc", 0},     {"1e3", 1000},    {"inf", 0},
-                 {"nan", 0},      {"1e999", 0}, {".5", 0.5},      {"1,000.00", 0},  {"0x10", 0}};
-    for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(NumberFromText(c.text), c.value) << '"' << c.text << '"';
-    }
-}
-
 TEST(CountFromText, ReadsThirtyTwoBitCounts) {
     const struct {
         const char* text;

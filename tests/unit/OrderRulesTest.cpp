@@ -242,7 +242,7 @@ TEST(OrderRulesTest, TheBookFileIsNamedSafelyAndReadBack) {
         order.kind = QStringLiteral("油卡充值");
         order.target = QStringLiteral("9123456789012345");
         order.faceValue = QStringLiteral("500");
-        order.price = 496.5;
+        order.price = 496.50_yuan;
         order.option = QStringLiteral("中国石油");
         order.submittedAt = At(12, 0);
         order.record = {Wall(4, 0), Wall(4, 0, 10)};
@@ -257,7 +257,7 @@ TEST(OrderRulesTest, TheBookFileIsNamedSafelyAndReadBack) {
     ASSERT_EQ(read.orders().size(), 1u);
     const TrackedOrder& order = read.orders()[0];
     EXPECT_EQ(order.option, QStringLiteral("中国石油"));
-    EXPECT_DOUBLE_EQ(order.price, 496.5);
+    EXPECT_EQ(order.price, 496.50_yuan);
     EXPECT_EQ(order.submittedAt, At(12, 0));
     EXPECT_EQ(order.record.from, Wall(4, 0));
     EXPECT_EQ(order.record.to, Wall(4, 0, 10));
@@ -279,6 +279,56 @@ TEST(OrderRulesTest, TheBookFileIsNamedSafelyAndReadBack) {
               At(12, 0).toUTC().addSecs(-FollowTiming::UnknownClockSlackSeconds));
     EXPECT_TRUE(earlier.orders()[0].following());
     EXPECT_FALSE(earlier.serviceZone());
+}
+
+// The price is kept exactly in fen, and also as the yuan number that books written before held,
+// so that those books still read and the builds that wrote them read the new ones.
+TEST(OrderRulesTest, TheBookKeepsThePriceInFenAndReadsOlderBooks) {
+    QTemporaryDir folder;
+    {
+        OrderBook book(folder.path(), QStringLiteral("demo"));
+        TrackedOrder order;
+        order.kind = QStringLiteral("话费充值");
+        order.target = QStringLiteral("13800138000");
+        order.faceValue = QStringLiteral("100");
+        order.price = 98.55_yuan;
+        order.submittedAt = At(12, 0);
+        book.Add(order, At(12, 0));
+    }
+    OrderBook::FlushWrites();
+    QFile written(folder.filePath(OrderBook::FileName(QStringLiteral("demo"))));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains("\"priceFen\": 9855")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"price\": 98.55")) << text.toStdString();
+
+    const struct {
+        const char* price;  // the order's price keys as a book holds them
+        Money read;
+    } cases[] = {
+        {R"("price":98.5)", 98.50_yuan},
+        {R"("price":0.3)", 0.30_yuan},
+        {R"("price":1234.56)", 1234.56_yuan},
+        {R"("price":100)", 100_yuan},
+        // An older build kept any decimal the page showed: taken to the nearest fen.
+        {R"("price":98.505)", 98.51_yuan},
+        {R"("priceFen":9855,"price":1)", 98.55_yuan},
+        {R"("price":"98.5")", Money()},
+        {R"("price":1e300)", Money()},
+        {"", Money()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        QFile old(folder.filePath(QStringLiteral("old.json")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write(QByteArray(R"({"user":"old","orders":[{"kind":"话费充值","target":"13800138000",)"
+                             R"("faceValue":"100","submittedAt":"2026-12-13 12:00:00",)") +
+                  c.price + (*c.price ? "," : "") + R"("stage":"succeeded"}]})");
+        old.close();
+        const OrderBook earlier(folder.path(), QStringLiteral("old"));
+        ASSERT_EQ(earlier.orders().size(), 1u);
+        EXPECT_EQ(earlier.orders()[0].price, c.read);
+    }
 }
 
 }  // namespace

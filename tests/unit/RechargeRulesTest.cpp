@@ -36,6 +36,8 @@ TEST(RechargeRulesTest, PriceAnswersAreReadByEachPagesOwnRule) {
         {PriceQueryKind::Tencent, "成功#<>#19.60", Outcome::Priced, "19.60"},
         {PriceQueryKind::Fuel, "成功#<>#492", Outcome::Priced, "492"},
         {PriceQueryKind::FixedLine, "成功#<>#99.2", Outcome::Priced, "99.2"},
+        // Shown as written: zeros past the fen are still a price of whole fen.
+        {PriceQueryKind::Phone, "成功#<>#98.500", Outcome::Priced, "98.500"},
         // Each page's own refusal.
         {PriceQueryKind::Phone, "错误#<>#1003", Outcome::Refused,
          "地区维护或无面值，暂不能充值 错误代码：1003"},
@@ -59,6 +61,8 @@ TEST(RechargeRulesTest, PriceAnswersAreReadByEachPagesOwnRule) {
         {PriceQueryKind::Tencent, "成功#<>#-5", Outcome::Refused, ""},
         {PriceQueryKind::FixedLine, "成功#<>#0", Outcome::Refused, ""},
         {PriceQueryKind::Phone, "成功#<>#1e3", Outcome::Refused, ""},
+        // A fraction of a fen is no price the order could pay exactly.
+        {PriceQueryKind::Data, "成功#<>#9.705", Outcome::Refused, ""},
     };
     for (const PriceCase& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -92,7 +96,7 @@ TEST(RechargeRulesTest, OrdersCarrySevenEightOrNineFieldsByKind) {
     PendingOrder order;
     order.target = "13800138000";
     order.faceValue = "100";
-    order.price = 98.50;
+    order.price = 98.50_yuan;
     order.option = "移动";
     order.extra = "宽带";
     const struct {
@@ -115,13 +119,16 @@ TEST(RechargeRulesTest, OrdersCarrySevenEightOrNineFieldsByKind) {
 }
 
 TEST(RechargeRulesTest, PricesTravelAsPlainDecimalsAndAreReadBackFromTheirLabels) {
-    EXPECT_EQ(OrderPriceText(98.50), "98.5");
-    EXPECT_EQ(OrderPriceText(100), "100");
-    EXPECT_EQ(OrderPriceText(0.1 + 0.2), "0.3");
-    EXPECT_EQ(OrderPriceText(1234567.891), "1234567.891");
-    EXPECT_EQ(PriceFromLabel("98.50元"), 98.5);
-    EXPECT_EQ(PriceFromLabel("492元"), 492);
-    EXPECT_EQ(PriceFromLabel("96.50-100.00元"), 96.5);
+    EXPECT_EQ(OrderPriceText(98.50_yuan), "98.5");
+    EXPECT_EQ(OrderPriceText(100_yuan), "100");
+    EXPECT_EQ(OrderPriceText(0.10_yuan + 0.20_yuan), "0.3");
+    EXPECT_EQ(OrderPriceText(0.05_yuan), "0.05");
+    EXPECT_EQ(OrderPriceText(1234567.89_yuan), "1234567.89");
+    EXPECT_EQ(PriceFromLabel("98.50元"), 98.50_yuan);
+    EXPECT_EQ(PriceFromLabel("492元"), 492_yuan);
+    EXPECT_EQ(PriceFromLabel("96.50-100.00元"), 96.50_yuan);
+    EXPECT_EQ(PriceFromLabel("98.500元"), 98.50_yuan);
+    EXPECT_FALSE(PriceFromLabel("98.505元"));
     EXPECT_FALSE(PriceFromLabel("--"));
     EXPECT_FALSE(PriceFromLabel(""));
 }
@@ -133,14 +140,20 @@ TEST(RechargeRulesTest, OrderAnswersSayWhatHappened) {
         const char* answer;
         O outcome;
         const char* message;
-        std::optional<double> available;
-        std::optional<double> frozen;
+        std::optional<Money> available;
+        std::optional<Money> frozen;
     } cases[] = {
-        {OrderKind::Phone, "成功#<>#88.5#<>#11.5", O::Submitted, "订单提交成功，等待充值", 88.5,
-         11.5},
+        {OrderKind::Phone, "成功#<>#88.5#<>#11.5", O::Submitted, "订单提交成功，等待充值",
+         88.50_yuan, 11.50_yuan},
         // No balance is set from a missing or unreadable field.
         {OrderKind::Phone, "成功", O::Submitted, "订单提交成功，等待充值", {}, {}},
-        {OrderKind::Data, "成功#<>#abc#<>#2", O::Submitted, "订单提交成功，等待充值", {}, 2},
+        {OrderKind::Data, "成功#<>#abc#<>#2", O::Submitted, "订单提交成功，等待充值", {}, 2_yuan},
+        {OrderKind::Data,
+         "成功#<>#88.505#<>#2",
+         O::Submitted,
+         "订单提交成功，等待充值",
+         {},
+         2_yuan},
         {OrderKind::Phone,
          "错误#<>#2001",
          O::Refused,

@@ -15,7 +15,7 @@ TEST(ServerResponse, ReadsFieldsAsUtf8NumberedFromOne) {
     EXPECT_EQ(answer.text(), "成功#<>#12.50#<>#1#<>#个人专业版");
     ASSERT_EQ(answer.fieldCount(), 4u);
     EXPECT_EQ(answer.field(1), "成功");
-    EXPECT_DOUBLE_EQ(answer.number(2), 12.5);
+    EXPECT_EQ(answer.amount(2), 12.50_yuan);
     EXPECT_TRUE(answer.flag(3));
     EXPECT_EQ(answer.count(3), 1);
     EXPECT_EQ(answer.field(4), "个人专业版");
@@ -26,7 +26,8 @@ TEST(ServerResponse, MissingFieldsAreEmptyAndZero) {
     EXPECT_EQ(answer.field(0), "");
     EXPECT_EQ(answer.field(3), "");
     EXPECT_EQ(answer.field(36), "");
-    EXPECT_DOUBLE_EQ(answer.number(3), 0);
+    EXPECT_EQ(answer.amount(3), Money());
+    EXPECT_EQ(answer.amount(2), Money());  // "b" is no amount
     EXPECT_EQ(answer.count(99), 0);
     EXPECT_FALSE(answer.flag(7));
 }
