@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -51,7 +52,11 @@ std::string ReadWholeFile(const std::string& path) {
 ServiceProcess::ServiceProcess(const std::vector<std::string>& arguments, std::string consoleFile,
                                std::string errorFile, bool unprivileged)
     : consoleFile_(std::move(consoleFile)), errorFile_(std::move(errorFile)) {
-    std::vector<std::string> argv = {VELMORA_SERVICE_PROGRAM};
+    // VELMORA_SERVICE_PROGRAM in the environment names another build of the program (a test
+    // built with ThreadSanitizer talks to a service built without it).
+    const char* program = std::getenv("VELMORA_SERVICE_PROGRAM");
+    std::vector<std::string> argv = {
+        program != nullptr && *program != '\0' ? program : VELMORA_SERVICE_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv) {
