@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 #include "protocol/Script.h"
 #include "protocol/Transport.h"
@@ -268,33 +269,44 @@ void OrderTracker::StartPoll(const QDateTime& now) {
             order.nextPollAt = now.addSecs(PauseBeforePoll(order.polls));
         }
     }
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
     const QString user = book_.userName();
     const unsigned login = context_.logins;
+    StartBackground(kRecordScript, fields, [this, user, login](const ScriptResult& result) {
+        ApplyPoll(user, login, result);
+    });
+}
+
+void OrderTracker::StartBackground(const QString& script, const QStringList& fields,
+                                   std::function<void(const ScriptResult&)> apply) {
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
     Transport& transport = context_.transport;
     const std::string base = context_.endpoints.PrimaryServerUrl;
-    std::vector<std::string> utf8 = Utf8Fields(fields);
     // Off the user-interface thread the client's transport calls straight through: no input is
     // held, and the user's own exchange is never queued behind this one.
-    worker_ = std::thread(
-        [this, &transport, cancel = cancel_, base, utf8 = std::move(utf8), user, login] {
-            CancellableTransport cancellable(transport, cancel.get());
-            ScriptResult result =
-                CallServerScript(cancellable, base, kRecordScript.toStdString(), utf8);
-            QMetaObject::invokeMethod(
-                this,
-                [this, user, login, result = std::move(result)] { ApplyPoll(user, login, result); },
-                Qt::QueuedConnection);
-        });
+    worker_ = std::thread([this, &transport, cancel = cancel_, base, name = script.toStdString(),
+                           utf8 = Utf8Fields(fields), apply = std::move(apply)]() mutable {
+        CancellableTransport cancellable(transport, cancel.get());
+        ScriptResult result = CallServerScript(cancellable, base, name, utf8);
+        // The copies of the fields (a password among them) go as soon as they have been sent.
+        for (std::string& field : utf8) {
+            std::fill(field.begin(), field.end(), '\0');
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, apply = std::move(apply), result = std::move(result)] {
+                if (worker_.joinable()) {
+                    worker_.join();
+                }
+                if (result.serviceTime) {
+                    context_.serviceClock.Observe(*result.serviceTime, context_.clock.Now());
+                }
+                apply(result);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void OrderTracker::ApplyPoll(const QString& user, unsigned login, const ScriptResult& result) {
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-    if (result.serviceTime) {
-        context_.serviceClock.Observe(*result.serviceTime, context_.clock.Now());
-    }
     // The account or its login may have changed while the answer was on its way: it belongs to
     // the old one.
     if (!result.answered() || user != book_.userName() || login != context_.logins ||
@@ -364,38 +376,17 @@ void OrderTracker::StartRefresh() {
     if (!account.LoggedIn || account.UserName != book_.userName()) {
         return;
     }
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
     const QString user = account.UserName;
     const unsigned login = context_.logins;
     const unsigned long long holdsBefore = InputHold::Begun();
-    Transport& transport = context_.transport;
-    const std::string base = context_.endpoints.PrimaryServerUrl;
-    std::vector<std::string> utf8 = Utf8Fields({account.UserName, account.LoginPassword});
-    worker_ = std::thread([this, &transport, cancel = cancel_, base, utf8 = std::move(utf8), user,
-                           login, holdsBefore]() mutable {
-        CancellableTransport cancellable(transport, cancel.get());
-        ScriptResult result = CallServerScript(cancellable, base, "shuaxin.php", utf8);
-        // The password's copy goes as soon as it has been sent.
-        for (std::string& field : utf8) {
-            std::fill(field.begin(), field.end(), '\0');
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, user, login, holdsBefore, result = std::move(result)] {
-                ApplyRefresh(user, login, holdsBefore, result);
-            },
-            Qt::QueuedConnection);
-    });
+    StartBackground(QStringLiteral("shuaxin.php"), {account.UserName, account.LoginPassword},
+                    [this, user, login, holdsBefore](const ScriptResult& result) {
+                        ApplyRefresh(user, login, holdsBefore, result);
+                    });
 }
 
 void OrderTracker::ApplyRefresh(const QString& user, unsigned login, unsigned long long holdsBefore,
                                 const ScriptResult& result) {
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-    if (result.serviceTime) {
-        context_.serviceClock.Observe(*result.serviceTime, context_.clock.Now());
-    }
     const AccountState& account = context_.account;
     if (!account.LoggedIn || account.UserName != user || login != context_.logins ||
         stoppedForLogin()) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -88,6 +89,10 @@ private:
     void TakeUpAccount();
     void GiveUpOverdue(const QDateTime& now);
     void StartPoll(const QDateTime& now);
+    // Runs `script` with `fields` on the worker thread; `apply` gets its answer back on the
+    // user-interface thread, once the worker has ended and the answer's clock has been read.
+    void StartBackground(const QString& script, const QStringList& fields,
+                         std::function<void(const ScriptResult&)> apply);
     void ApplyPoll(const QString& user, unsigned login, const ScriptResult& result);
     // The refresh after a finished order: the client's own work, run like a poll, off the
     // user-interface thread, holding no input. Its answer is applied only when no exchange of
