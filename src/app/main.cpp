@@ -17,6 +17,7 @@
 
 #include "app/ClientProgram.h"
 #include "app/StartupTrace.h"
+#include "shell/QtTranslations.h"
 #include "shell/StartupWindow.h"
 
 namespace {
@@ -75,6 +76,7 @@ std::unique_ptr<ClientProgram> LoadClient() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    velmora::LoadQtTranslations();
     // The program ends when the main window closes, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,10 +1,14 @@
 // velmora-browser ADDRESS [START]: the tool browser window of the Velmora client, showing ADDRESS
 // (after its start page START, which ADDRESS replaces at once).
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "browser/BrowserRules.h"
 #include "browser/ToolBrowserWindow.h"
@@ -23,6 +27,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora-browser"));
+    // Qt's own texts (the page's context menu, the standard dialogs) in Chinese, as in the client.
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QTranslator qtTexts;
+    QTranslator engineTexts;
+    for (auto [translator, catalogue] :
+         {std::pair{&qtTexts, "qtbase"}, {&engineTexts, "qtwebengine"}}) {
+        if (translator->load(chinese, QLatin1String(catalogue), QStringLiteral("_"),
+                             translations)) {
+            QApplication::installTranslator(translator);
+        }
+    }
     const QStringList arguments = QApplication::arguments();
     const QUrl address = velmora::ToolAddressArgument(arguments.value(1));
     const QUrl startPage = velmora::ToolAddressArgument(arguments.value(2));

@@ -1,13 +1,11 @@
 #include "centre/PersonalCentrePane.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 
 #include "centre/AvatarPicture.h"
 #include "centre/CentreTexts.h"
@@ -38,10 +36,6 @@
 
 namespace velmora {
 namespace {
-
-// The avatar file dialog sits at the centre of the screen at this size.
-constexpr int kFileDialogWidth = 600;
-constexpr int kFileDialogHeight = 350;
 
 QLabel* MakePictureBox(QWidget* parent, const QRect& geometry, const QString& resource) {
     auto* box = new QLabel(parent);
@@ -365,18 +359,8 @@ void PersonalCentrePane::ChangeAvatar() {
         return;
     }
     EnsureBuilt();
-    // Qt places its own dialog where it is told: the centre of the screen.
-    QRect placement;
-    if (const QScreen* screen =
-            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        placement = QRect(area.left() + (area.width() - kFileDialogWidth) / 2,
-                          area.top() + (area.height() - kFileDialogHeight) / 2, kFileDialogWidth,
-                          kFileDialogHeight);
-    }
     const QString path = context().prompter.OpenFileName(
-        QStringLiteral("选择头像文件"), QStringLiteral("图片文件(*.jpg *.bmp *.png *.gif)"),
-        placement);
+        QStringLiteral("选择头像文件"), QStringLiteral("图片文件(*.jpg *.bmp *.png *.gif)"));
     if (path.isEmpty()) {
         return;
     }

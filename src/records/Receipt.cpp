@@ -1,6 +1,7 @@
 #include "records/Receipt.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -238,14 +239,15 @@ std::optional<QString> SaveReceiptPdf(const Receipt& receipt, const QString& pat
     writer.setPageLayout(
         QPageLayout(QPageSize(QSizeF(80, std::ceil(height / 10) + 1), QPageSize::Millimeter),
                     QPageLayout::Portrait, QMarginsF()));
+    const QString failed = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path);
     QPainter painter;
     if (!painter.begin(&writer)) {
-        return QStringLiteral("无法写入文件");
+        return failed;
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     DrawReceipt(&painter, QRectF(0, 0, 800, height), receipt, paper);
     if (!painter.end()) {
-        return QStringLiteral("无法写入文件");
+        return failed;
     }
     return std::nullopt;
 }

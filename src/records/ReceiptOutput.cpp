@@ -32,7 +32,7 @@ void SaveReceiptAsPdf(ClientContext& context, const Receipt& receipt) {
         path += QStringLiteral(".pdf");
     }
     if (const std::optional<QString> error = SaveReceiptPdf(receipt, path)) {
-        context.prompter.SkinMessage(QStringLiteral("小票未能保存：") + *error, MessageButtons::Ok,
+        context.prompter.SkinMessage(QStringLiteral("小票未能保存，") + *error, MessageButtons::Ok,
                                      QString(), MessageIcon::Warning);
     }
 }

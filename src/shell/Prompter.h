@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -36,13 +35,13 @@ public:
     virtual std::optional<QString> InputText(const QString& title, const QString& prompt,
                                              const QString& initial) = 0;
 
-    // The open-file dialog at `placement` (screen pixels; an empty rectangle lets it choose); the
-    // chosen file's path, or empty when cancelled.
-    virtual QString OpenFileName(const QString& title, const QString& filter,
-                                 const QRect& placement) = 0;
+    // The open-file dialog; the chosen file's path, or empty when cancelled. The desktop places it
+    // over the client's window (its own file chooser where it has one).
+    virtual QString OpenFileName(const QString& title, const QString& filter) = 0;
 
     // The save-file dialog, proposing `proposed` (a file name, or a path); the chosen path, or
-    // empty when cancelled.
+    // empty when cancelled. A bare name is proposed in the user's documents folder, made when
+    // missing, or in the home folder when it cannot be made.
     virtual QString SaveFileName(const QString& title, const QString& filter,
                                  const QString& proposed) = 0;
 

@@ -93,15 +93,20 @@ std::optional<QString> QtPrompter::InputText(const QString& title, const QString
     return dialog.textValue();
 }
 
-QString QtPrompter::OpenFileName(const QString& title, const QString& filter,
-                                 const QRect& placement) {
+QString WritableFolder(const QString& wanted, const QString& fallback) {
+    const QFileInfo folder(wanted);
+    if (!wanted.isEmpty() && QDir().mkpath(wanted) && folder.isDir() && folder.isWritable()) {
+        return wanted;
+    }
+    return fallback;
+}
+
+// The file dialogs are the desktop's own where it offers one (the file chooser portal, the
+// desktop's theme), Qt's otherwise; either sits over the client's window, where the desktop puts
+// it.
+QString QtPrompter::OpenFileName(const QString& title, const QString& filter) {
     QFileDialog dialog(owner_, title, QString(), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    // Qt's own dialog, so that it can be placed where the client wants it.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (placement.isValid()) {
-        dialog.setGeometry(placement);
-    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -110,16 +115,16 @@ QString QtPrompter::OpenFileName(const QString& title, const QString& filter,
 
 QString QtPrompter::SaveFileName(const QString& title, const QString& filter,
                                  const QString& proposed) {
-    // A bare name is proposed in the user's documents folder.
     const QString start =
         QFileInfo(proposed).isAbsolute()
             ? proposed
-            : QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            : QDir(WritableFolder(
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                       QDir::homePath()))
                   .filePath(proposed);
     QFileDialog dialog(owner_, title, start, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
     dialog.selectFile(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

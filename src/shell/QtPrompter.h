@@ -10,6 +10,10 @@ namespace velmora {
 
 // The real prompter: our skinned message box over the main window, Qt's standard dialogs, the
 // desktop's clipboard and browser.
+// The folder a save dialog proposes: `wanted` (made when missing) if it can be written in, or else
+// `fallback`.
+QString WritableFolder(const QString& wanted, const QString& fallback);
+
 class QtPrompter final : public Prompter {
 public:
     // The window that skinned message boxes are shown over.
@@ -21,8 +25,7 @@ public:
                                SystemButtons buttons) override;
     std::optional<QString> InputText(const QString& title, const QString& prompt,
                                      const QString& initial) override;
-    QString OpenFileName(const QString& title, const QString& filter,
-                         const QRect& placement) override;
+    QString OpenFileName(const QString& title, const QString& filter) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& proposed) override;
     bool ChoosePrinter(QPrinter& printer, const QString& title) override;

@@ -524,7 +524,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(ChangeAvatarTest, TheFileDialogOpensAtTheScreensCentreAndCancelChangesNothing) {
+TEST_F(ChangeAvatarTest, TheFileDialogAsksForPicturesAndCancelChangesNothing) {
     LogIn();
     const QImage before = AvatarShown();
     centre().ChangeAvatar();
@@ -532,9 +532,6 @@ TEST_F(ChangeAvatarTest, TheFileDialogOpensAtTheScreensCentreAndCancelChangesNot
     const auto& request = prompter.fileRequests.front();
     EXPECT_EQ(request.title, QStringLiteral("选择头像文件"));
     EXPECT_EQ(request.filter, QStringLiteral("图片文件(*.jpg *.bmp *.png *.gif)"));
-    const QRect screen = centre().screen()->geometry();
-    EXPECT_EQ(request.placement,
-              QRect((screen.width() - 600) / 2, (screen.height() - 350) / 2, 600, 350));
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(transport.exchanges().empty());
     EXPECT_EQ(AvatarShown(), before);

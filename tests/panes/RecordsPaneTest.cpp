@@ -58,10 +58,9 @@ protected:
     std::vector<std::string> Sent(const std::string& script, std::size_t n = 0) {
         const auto exchanges = transport.exchangesWith(script);
         EXPECT_GT(exchanges.size(), n) << script;
-        return exchanges.size() <= n
-                   ? std::vector<std::string>()
-                   : std::vector<std::string>(exchanges[n].fields.begin() + 1,
-                                              exchanges[n].fields.end() - 1);
+        return exchanges.size() <= n ? std::vector<std::string>()
+                                     : std::vector<std::string>(exchanges[n].fields.begin() + 1,
+                                                                exchanges[n].fields.end() - 1);
     }
 
     AccountRecordsPane& records() { return *panes().accountRecords; }
@@ -244,9 +243,10 @@ TEST_F(RecordsTest, OneOrderNumberKeepsTheColumnsUntilTheAnswerNamesItsKind) {
     ChooseKind(QStringLiteral("指定订单号"));
     EXPECT_EQ(Headers().value(3), QStringLiteral("号码"));
     records().orderNumberBox()->setValue(QStringLiteral("2026121387654321"));
-    transport.setAnswer("chaxun.php",
-                     "升级\r\n2026121387654321#<>#升级#<>#企业标准版#<>#企业旗舰版#<>##<>##<>##<>#"
-                     "1500.00#<>#成功#<>#2026-12-13 09:00:00\r\n查找完成");
+    transport.setAnswer(
+        "chaxun.php",
+        "升级\r\n2026121387654321#<>#升级#<>#企业标准版#<>#企业旗舰版#<>##<>##<>##<>#"
+        "1500.00#<>#成功#<>#2026-12-13 09:00:00\r\n查找完成");
     Search();
     EXPECT_EQ(Sent("chaxun.php")[6], "2026121387654321");
     EXPECT_EQ(Headers().value(4), QStringLiteral("原级别"));
@@ -411,8 +411,7 @@ TEST_F(RecordBooksTest, TheMenuOffersReceiptsOnlyForOrdersAndQueries) {
     // Another pane's entry joins with one call, for rows it applies to.
     QStringList ran;
     records().AddRowAction(
-        QStringLiteral("另一项"),
-        [&ran](const RecordRow& row) { ran.append(row.cells.value(1)); },
+        QStringLiteral("另一项"), [&ran](const RecordRow& row) { ran.append(row.cells.value(1)); },
         [](const RecordRow& row) { return row.kind == QStringLiteral("缴费充值记录"); });
     EXPECT_FALSE(MenuEntries().at(QStringLiteral("另一项")));
     List("缴费充值记录", {kRechargeLine});
@@ -465,6 +464,13 @@ TEST_F(RecordBooksTest, AReceiptIsSavedAsPdfWithItsTargetMasked) {
             EXPECT_FALSE(text.contains(hidden)) << hidden.toStdString();
         }
     }
+    // A folder that cannot be written is told, naming the path.
+    const QString unwritable = folder.filePath(QStringLiteral("missing/receipt.pdf"));
+    prompter.saveNames = {unwritable};
+    records().SaveRecordReceipt();
+    EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("小票未能保存，无法写入文件：") +
+                                       QDir::toNativeSeparators(unwritable));
     // Ctrl+P prints the current row on the printer and paper the print dialog gave.
     SelectNavigation(context, NavPane::AccountRecords);
     window->activateWindow();
@@ -525,6 +531,13 @@ TEST_F(RecordBooksTest, ExportsWriteEveryListedRowOrRefuseAnEmptyList) {
     records().ExportRecords(ExportFormat::Csv);
     EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
     EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("导出失败")));
+    // The same for a workbook, naming the path.
+    const QString unwritable = folder.filePath(QStringLiteral("missing/records.xlsx"));
+    prompter.saveNames = {unwritable};
+    records().ExportRecords(ExportFormat::Xlsx);
+    EXPECT_EQ(prompter.last()->icon, MessageIcon::Warning);
+    EXPECT_TRUE(prompter.lastText().contains(QDir::toNativeSeparators(unwritable)))
+        << prompter.lastText().toStdString();
 }
 
 // --- statistics -------------------------------------------------------------------------------
@@ -570,7 +583,8 @@ TEST_F(RecordsTest, TheStatisticsPaneShowsTheAccountAndItsLoggedOutLook) {
 
 TEST_F(RecordsTest, ARefreshShowsTheTotalsAndTheFirstSevenSignIns) {
     LogIn();
-    transport.setAnswer("qiandaojilu.php", "成功#<>#9#<>#4.5#<>#0.9#<>#2026-12-19#<>#" + SignInRecords(9));
+    transport.setAnswer("qiandaojilu.php",
+                        "成功#<>#9#<>#4.5#<>#0.9#<>#2026-12-19#<>#" + SignInRecords(9));
     statistics().RefreshSignInRecords();
     EXPECT_EQ(Sent("qiandaojilu.php"), (std::vector<std::string>{"demo02", "secret"}));
     EXPECT_EQ(statistics().countLabel()->text(), QStringLiteral("9次"));
@@ -580,7 +594,7 @@ TEST_F(RecordsTest, ARefreshShowsTheTotalsAndTheFirstSevenSignIns) {
     EXPECT_EQ(account.SignInCount, 9);
     QTableWidget* table = statistics().signInTable();
     EXPECT_TRUE(table->isEnabled());
-    const QStringList first = {"QD20261213100001", "2026-12-11", "0.1",  "手动签到",
+    const QStringList first = {"QD20261213100001", "2026-12-11", "0.1",   "手动签到",
                                "PC客户端",         "信用账户",   "08:07", "成功"};
     for (int column = 0; column < StatisticsPane::Columns; ++column) {
         EXPECT_EQ(table->item(1, column)->text(), first.at(column)) << column;
@@ -593,7 +607,8 @@ TEST_F(RecordsTest, ARefreshShowsTheTotalsAndTheFirstSevenSignIns) {
     statistics().RefreshSignInRecords();
     EXPECT_EQ(table->item(1, 0)->text(), QString());
     EXPECT_TRUE(statistics().noRecordsPicture()->isVisibleTo(&statistics()));
-    transport.setAnswer("qiandaojilu.php", "成功#<>#2#<>#0.3#<>#0.2#<>#2026-12-12#<>#" + SignInRecords(2));
+    transport.setAnswer("qiandaojilu.php",
+                        "成功#<>#2#<>#0.3#<>#0.2#<>#2026-12-12#<>#" + SignInRecords(2));
     statistics().RefreshSignInRecords();
     EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("QD20261213100002"));
     EXPECT_EQ(table->item(3, 0)->text(), QString());
@@ -626,14 +641,14 @@ TEST_F(RecordsTest, ARefreshThatIsNoSuccessChangesNothing) {
     }
     // Records too short to be records are left out; the others are shown.
     transport.setAnswer("qiandaojilu.php",
-                     "成功#<>#2#<>#1#<>#1#<>#2026-12-01#<>#broken*&*" + SignInRecords(1));
+                        "成功#<>#2#<>#1#<>#1#<>#2026-12-01#<>#broken*&*" + SignInRecords(1));
     statistics().RefreshSignInRecords();
     EXPECT_EQ(statistics().signInTable()->item(1, 0)->text(), QStringLiteral("QD20261213100001"));
 }
 
 TEST_F(RecordsTest, TheMoodLineIsAtMostOneHundredGbkBytes) {
     LogIn();
-    statistics().ShowMoodText(account.MoodText);  // as the login does
+    statistics().ShowMoodText(account.MoodText);       // as the login does
     const QString fifty = QString(50, QChar(0x4E2D));  // 中 × 50: 100 bytes
     const QString fiftyOne = QString(51, QChar(0x4E2D));
     prompter.inputs = {fiftyOne, QString(), fifty};
@@ -794,7 +809,8 @@ TEST_F(GridColoursTest, PreviewsAreUndoneUnlessSaved) {
 
 TEST_F(GridColoursTest, DefaultsThenSaveCopiesTheDefaultsFile) {
     Write(GridColourFile(folder.path()), "[tj]\nbt=1\nbtwb=2\nbxnr=3\ntsshu=4\nyhm=5\nxq=6\n");
-    Write(GridColourDefaultsFile(folder.path()), "[tj]\nbt=11\nbtwb=12\nbxnr=13\ntsshu=14\nxq=16\n");
+    Write(GridColourDefaultsFile(folder.path()),
+          "[tj]\nbt=11\nbtwb=12\nbxnr=13\ntsshu=14\nxq=16\n");
     PersonalizationDialog dialog(statistics(), folder.path(), nullptr);
     EXPECT_EQ(dialog.picker(GridColourKey::HeaderBackground)->colour(), ColourFromStored(1));
     QTest::mouseClick(dialog.defaultsButton(), Qt::LeftButton);
@@ -805,7 +821,8 @@ TEST_F(GridColoursTest, DefaultsThenSaveCopiesTheDefaultsFile) {
 
 TEST_F(GridColoursTest, SettingsApartFromTheDefaultsGoToTheirOwnFolderMadeOnSave) {
     // An installed client: the defaults in the data folder, the settings in the user's folder.
-    Write(GridColourDefaultsFile(folder.path()), "[tj]\nbt=11\nbtwb=12\nbxnr=13\ntsshu=14\nxq=16\n");
+    Write(GridColourDefaultsFile(folder.path()),
+          "[tj]\nbt=11\nbtwb=12\nbxnr=13\ntsshu=14\nxq=16\n");
     QTemporaryDir user;
     const QString settings = QDir(user.path()).filePath(QStringLiteral("velmora"));
     PersonalizationDialog dialog(statistics(), settings, folder.path(), nullptr);
@@ -823,7 +840,8 @@ TEST_F(GridColoursTest, TheTableOpensTheDialogOnlyAfterARefresh) {
     bool opened = false;
     auto watch = [&opened] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<PersonalizationDialog*>(top); dialog && dialog->isVisible()) {
+            if (auto* dialog = qobject_cast<PersonalizationDialog*>(top);
+                dialog && dialog->isVisible()) {
                 opened = true;
                 dialog->reject();
             }
@@ -831,7 +849,8 @@ TEST_F(GridColoursTest, TheTableOpensTheDialogOnlyAfterARefresh) {
     };
     statistics().OpenPersonalization();  // the table is still disabled
     EXPECT_FALSE(opened);
-    transport.setAnswer("qiandaojilu.php", "成功#<>#1#<>#0.1#<>#0.1#<>#2026-12-11#<>#" + SignInRecords(1));
+    transport.setAnswer("qiandaojilu.php",
+                        "成功#<>#1#<>#0.1#<>#0.1#<>#2026-12-11#<>#" + SignInRecords(1));
     statistics().RefreshSignInRecords();
     ASSERT_TRUE(table->isEnabled());
     QTimer::singleShot(0, watch);

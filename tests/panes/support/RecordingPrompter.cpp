@@ -38,9 +38,8 @@ std::optional<QString> RecordingPrompter::InputText(const QString& title, const 
     return result;
 }
 
-QString RecordingPrompter::OpenFileName(const QString& title, const QString& filter,
-                                        const QRect& placement) {
-    fileRequests.push_back({title, filter, placement});
+QString RecordingPrompter::OpenFileName(const QString& title, const QString& filter) {
+    fileRequests.push_back({title, filter});
     if (fileNames.empty()) {
         return {};
     }

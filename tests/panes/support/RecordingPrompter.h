@@ -33,8 +33,7 @@ public:
                                SystemButtons buttons) override;
     std::optional<QString> InputText(const QString& title, const QString& prompt,
                                      const QString& initial) override;
-    QString OpenFileName(const QString& title, const QString& filter,
-                         const QRect& placement) override;
+    QString OpenFileName(const QString& title, const QString& filter) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& proposed) override;
     // Sends the print to a PDF file when `printTo` is set (and then says the user chose to print).
@@ -63,7 +62,6 @@ public:
     struct FileRequest {
         QString title;
         QString filter;
-        QRect placement;
     };
     std::vector<FileRequest> fileRequests;
     struct SaveRequest {
