@@ -12,8 +12,10 @@ const QIcon& ApplicationIcon() {
     static const QIcon* const icon = [] {
         auto* drawn = new QIcon;
         QSvgRenderer mark(QStringLiteral(":/app/velmora.svg"));
-        // Each size drawn as such, never scaled from another: a tray's 22 pixels stay sharp.
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        // Each size drawn as such, never scaled from another: a tray's 22 pixels stay sharp. No
+        // larger: on X11 every window carries every size in its icon property, and desktops take
+        // big icons from the installed theme (packaging/, up to 256 pixels and the SVG).
+        for (int size : {16, 22, 24, 32, 48, 64}) {
             QPixmap pixmap(size, size);
             pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);

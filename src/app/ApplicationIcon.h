@@ -5,7 +5,7 @@
 namespace velmora {
 
 // The program's icon, drawn from the mark the package installs (packaging/icons/velmora.svg,
-// stored in the program) at the sizes desktops ask for, from 16 to 256 pixels.
+// stored in the program) at the sizes windows and trays ask for, from 16 to 64 pixels.
 const QIcon& ApplicationIcon();
 
 // Makes it the icon of every window of the program (the tray's too) and names the program's
