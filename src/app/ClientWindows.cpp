@@ -1,10 +1,13 @@
 #include "app/ClientWindows.h"
 
+#include <QGuiApplication>
 #include <QShortcut>
 
 #include "account/LoginPane.h"
 #include "account/PasswordChangePane.h"
 #include "account/RegisterPane.h"
+#include "app/OrderEntries.h"
+#include "app/TodaysOrdersWindow.h"
 #include "centre/FeaturePane.h"
 #include "centre/FundsOverviewPane.h"
 #include "centre/PersonalCentrePane.h"
@@ -15,6 +18,7 @@
 #include "funds/WithdrawalPane.h"
 #include "queries/VerificationPane.h"
 #include "recharge/GameCardPane.h"
+#include "recharge/OrderNotifier.h"
 #include "recharge/OrderTracker.h"
 #include "recharge/RechargePane.h"
 #include "records/AccountRecordsPane.h"
@@ -58,6 +62,11 @@ MainWindow* BuildClientWindows(ClientContext& context) {
     p.creditTransfer = new CreditTransferPane(context, p.fundManagement, kSubPanePlace);
     p.gameCard = new GameCardPane(context, p.recharge, kGameCardPlace);
     p.orders = new OrderTracker(context, window);
+    // A notice about one order offers it: "查看订单" brings the window up on it.
+    p.orders->setNotifier(std::make_unique<DesktopNotifier>(
+        [&context](const QString& number, const QByteArray& activationToken) {
+            ShowNotifiedOrder(context, number, activationToken);
+        }));
 
     ShellPanes& shell = p.shell;
     shell.navigation = {p.personalCentre, p.recharge,       p.verification,  p.tools,
@@ -92,20 +101,58 @@ MainWindow* BuildClientWindows(ClientContext& context) {
             recharge->RepeatOrder(order);
         }
     };
+    requests.openTodaysOrders = [&context] { OpenTodaysOrders(context); };
 
     // The month's chart from anywhere in the main window.
     auto* chart = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window);
     QObject::connect(chart, &QShortcut::activated, p.statistics,
                      [statistics = p.statistics] { statistics->OpenSpendChart(); });
+    // Today's orders, where the desktop has no tray to list them ("D" as in 订单, dìngdān).
+    auto* orders = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), window);
+    QObject::connect(orders, &QShortcut::activated, window,
+                     [&context] { OpenTodaysOrders(context); });
     return window;
 }
 
-void BringUpMainWindow(ClientContext& context) {
-    if (MainWindow* window = context.panes.mainWindow) {
-        window->showNormal();
-        window->raise();
-        window->activateWindow();
+void BringUpMainWindow(ClientContext& context, const QByteArray& activationToken) {
+    MainWindow* window = context.panes.mainWindow;
+    if (window == nullptr) {
+        return;
     }
+    // Qt's Wayland platform activates a window with the token in XDG_ACTIVATION_TOKEN (and then
+    // removes it); elsewhere the variable means nothing, and it must not reach a program the
+    // client starts later.
+    const bool token = !activationToken.isEmpty() &&
+                       QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (token) {
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    }
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+    if (token) {
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    }
+}
+
+void OpenTodaysOrders(ClientContext& context) {
+    MainWindow* window = context.panes.mainWindow;
+    if (window == nullptr || context.panes.orders == nullptr) {
+        return;
+    }
+    if (auto* open = window->findChild<TodaysOrdersWindow*>()) {
+        open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* orders = new TodaysOrdersWindow(context, *context.panes.orders,
+                                          {[&context](QMenu& entry, const TrackedOrder& order) {
+                                              AddOrderReceiptEntries(context, entry, order);
+                                          }},
+                                          window);
+    orders->show();
+    orders->activateWindow();
 }
 
 void ShowClientWindows(ClientContext& context) {

@@ -1,49 +1,28 @@
 #include "app/OrderTray.h"
 
-#include <QApplication>
-#include <QIcon>
 #include <QSystemTrayIcon>
 
+#include "app/ApplicationIcon.h"
 #include "app/ClientWindows.h"
+#include "app/TrayHostWatch.h"
 #include "recharge/OrderTracker.h"
-#include "recharge/RechargePane.h"
-#include "records/AccountRecordsPane.h"
-#include "records/ReceiptOutput.h"
 #include "shell/ClientContext.h"
+#include "shell/MainWindow.h"
 
 namespace velmora {
-namespace {
-
-QString StageText(const TrackedOrder& order) {
-    switch (order.stage) {
-        case TrackedOrder::Stage::Succeeded:
-            return QStringLiteral("充值成功");
-        case TrackedOrder::Stage::Refunded:
-            return QStringLiteral("充值失败，已退款");
-        case TrackedOrder::Stage::GivenUp:
-            return QStringLiteral("仍在充值中");
-        case TrackedOrder::Stage::Unconfirmed:
-            return QStringLiteral("未确认");
-        case TrackedOrder::Stage::NotFound:
-            return QStringLiteral("未找到记录");
-        case TrackedOrder::Stage::Following:
-            break;
-    }
-    return order.status.isEmpty() ? QStringLiteral("充值中") : order.status;
-}
-
-}  // namespace
 
 OrderTray::OrderTray(ClientContext& context, OrderTracker& tracker, QObject* parent)
     : QObject(parent), context_(context), tracker_(tracker) {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        icon_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
-        icon_->setToolTip(QStringLiteral("Velmora"));
-        icon_->setContextMenu(&menu_);
-        icon_->show();
-    }
     connect(&tracker_, &OrderTracker::changed, this, &OrderTray::Rebuild);
     Rebuild();
+    watch_ = new TrayHostWatch(this);
+    connect(watch_, &TrayHostWatch::traySeen, this, &OrderTray::ShowIcon);
+    watch_->Start();
+}
+
+// The icon goes first: it shows the menu, which is a member.
+OrderTray::~OrderTray() {
+    delete icon_;
 }
 
 void OrderTray::AddEntryActions(EntryActions actions) {
@@ -51,13 +30,38 @@ void OrderTray::AddEntryActions(EntryActions actions) {
     Rebuild();
 }
 
+QIcon OrderTray::icon() const {
+    return ApplicationIcon();
+}
+
+void OrderTray::ShowIcon() {
+    if (icon_ != nullptr) {
+        return;
+    }
+    icon_ = new QSystemTrayIcon(icon(), this);
+    icon_->setToolTip(QStringLiteral("Velmora"));
+    icon_->setContextMenu(&menu_);
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
+                    BringUpMainWindow(context_);
+                }
+            });
+    icon_->show();
+    // From here Qt follows the tray itself.
+    watch_->deleteLater();
+    watch_ = nullptr;
+}
+
 QString OrderTray::EntryText(const TrackedOrder& order) {
     return QStringLiteral("%1  %2 %3 %4  %5")
         .arg(order.submittedAt.toString(QStringLiteral("HH:mm")), order.kind, order.target,
-             order.faceValue, StageText(order));
+             order.faceValue, OrderStatusText(order));
 }
 
 void OrderTray::Rebuild() {
+    // Asked first: taking up the account's book tells of a change, which rebuilds the menu at once.
+    const std::vector<TrackedOrder> orders = tracker_.TodaysOrders();
     // clear() keeps the entries' submenus (they are the menu's children). They go later rather
     // than at once: one of their own entries may be what led here (an exchange's wait lets the
     // tracker's changes in).
@@ -68,44 +72,23 @@ void OrderTray::Rebuild() {
     }
     entries_.clear();
     menu_.clear();
-    const std::vector<TrackedOrder> orders = tracker_.TodaysOrders();
+    menu_.addAction(QStringLiteral("打开Velmora"), this, [this] { BringUpMainWindow(context_); });
+    menu_.addSeparator();
     if (orders.empty()) {
         menu_.addAction(QStringLiteral("今天没有充值订单"))->setEnabled(false);
-        return;
     }
     for (const TrackedOrder& order : orders) {
         QMenu* entry = menu_.addMenu(EntryText(order));
         entries_.emplace_back(entry);
-        QAction* show = entry->addAction(QStringLiteral("查看订单"), this, [this, order] {
-            BringUpMainWindow(context_);
-            if (AccountRecordsPane* records = context_.panes.accountRecords) {
-                records->ShowOrder(order.number);
-            }
-        });
-        show->setEnabled(order.number.size() == 16);
-        entry->addAction(QStringLiteral("再次充值"), this, [this, order] {
-            BringUpMainWindow(context_);
-            if (RechargePane* recharge = context_.panes.recharge) {
-                recharge->RepeatOrder(order.Again());
-            }
-        });
-        for (const EntryActions& actions : entryActions_) {
-            actions(*entry, order);
+        AddOrderEntries(context_, *entry, order, entryActions_);
+    }
+    menu_.addSeparator();
+    // The way the program ends when its main window is closed (`MainWindow::closeEvent`).
+    menu_.addAction(QStringLiteral("退出"), this, [this] {
+        if (MainWindow* window = context_.panes.mainWindow) {
+            window->close();
         }
-    }
-}
-
-void AddOrderReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order) {
-    if ((order.stage != TrackedOrder::Stage::Succeeded &&
-         order.stage != TrackedOrder::Stage::Refunded) ||
-        order.number.size() != 16) {
-        return;
-    }
-    const QString number = order.number;
-    entry.addAction(QStringLiteral("打印小票…"), &entry,
-                    [&context, number] { PrintOrderReceipt(context, number); });
-    entry.addAction(QStringLiteral("保存小票为PDF…"), &entry,
-                    [&context, number] { SaveOrderReceiptAsPdf(context, number); });
+    });
 }
 
 }  // namespace velmora

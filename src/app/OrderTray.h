@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QIcon>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <vector>
 
+#include "app/OrderEntries.h"
 #include "recharge/OrderBook.h"
 
 class QSystemTrayIcon;
@@ -14,40 +15,51 @@ class QSystemTrayIcon;
 namespace velmora {
 
 class OrderTracker;
+class TrayHostWatch;
 struct ClientContext;
 
-// The tray icon, where the desktop has a tray: its menu lists today's followed orders with their
-// status, each with "查看订单" (the records pane on that order) and "再次充值" (the recharge page
-// filled with it). The menu is rebuilt whenever the tracker changes.
+// The tray icon (the application's icon, "Velmora" as its tip), once the desktop has a tray: it
+// may come after the program started or go and come back (`TrayHostWatch`). Its menu:
+// "打开Velmora" (the main window to the front, as a click on the icon does), today's followed
+// orders with their status, each a submenu of its entries (`AddOrderEntries`: "查看订单",
+// "再次充值" and the entries added here), and "退出" (the program ends as when the main window is
+// closed). The menu is rebuilt whenever the tracker changes.
 class OrderTray : public QObject {
     Q_OBJECT
 public:
     OrderTray(ClientContext& context, OrderTracker& tracker, QObject* parent);
+    ~OrderTray() override;
 
     // More entries for an order's submenu, added after the tray's own (for example a receipt of a
     // completed order); called each time the menu is rebuilt.
-    using EntryActions = std::function<void(QMenu& entry, const TrackedOrder& order)>;
+    using EntryActions = OrderEntryActions;
     void AddEntryActions(EntryActions actions);
 
     // The menu as the tray shows it (built also where there is no tray, for tests).
     QMenu* menu() { return &menu_; }
     void Rebuild();
 
+    // The icon the tray shows.
+    QIcon icon() const;
+    // The tray's icon once a tray has been seen (shown from then on), null before.
+    QSystemTrayIcon* trayIcon() const { return icon_; }
+    // The watch for a tray, until one is seen.
+    TrayHostWatch* hostWatch() const { return watch_; }
+
     // An order's line in the menu: time, kind, number, face value and status.
     static QString EntryText(const TrackedOrder& order);
 
 private:
+    void ShowIcon();
+
     ClientContext& context_;
     OrderTracker& tracker_;
     QMenu menu_;
     // The orders' submenus as the menu lists them now.
     std::vector<QPointer<QMenu>> entries_;
     QSystemTrayIcon* icon_ = nullptr;
+    TrayHostWatch* watch_ = nullptr;
     std::vector<EntryActions> entryActions_;
 };
-
-// A finished order's receipt entries, "打印小票…" and "保存小票为PDF…": the receipt is the one the
-// order's records row gives (`LookUpOrderReceipt`, asked for when chosen), so both say the same.
-void AddOrderReceiptEntries(ClientContext& context, QMenu& entry, const TrackedOrder& order);
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "account/LoginPane.h"
+#include "app/ApplicationIcon.h"
 #include "app/ClientWindows.h"
 #include "app/OrderTray.h"
 #include "app/SingleClient.h"
@@ -62,6 +63,8 @@ public:
           context_{account_, EndpointsFromConfiguration(), transport_, prompter_, clock_, {}} {
         PrepareFonts();
         InstallSkinAccessibility();
+        // Every window made from here on (the splash is the starter's) and the tray's icon.
+        InstallApplicationIcon();
         // A later start on the same data folder.
         QObject::connect(single_.get(), &SingleClient::comeForwardAsked, single_.get(),
                          [this] { BringUpMainWindow(context_); });

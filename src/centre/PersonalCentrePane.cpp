@@ -202,6 +202,9 @@ void PersonalCentrePane::BuildAvatarMenu() {
                     [this] { OpenCustomerService(); });
     menu_->addSeparator();
     menu_->addEntry(QStringLiteral("注销登录"), icon("menu_logout"), [this] { LogOut(); });
+    menu_->addSeparator();
+    menu_->addEntry(QStringLiteral("今日订单"), icon("menu_orders"),
+                    [this] { OpenTodaysOrders(); });
     // The customer-service manager is for enterprise levels; the login opens the entry.
     menu_->setEntryState(CustomerServiceEntry, SkinMenu::Disabled);
     menu_->setBackgroundPainter(PaintAvatarMenu);
@@ -415,6 +418,12 @@ void PersonalCentrePane::OpenTasks() {
         return;
     }
     if (const auto& open = context().panes.requests.openTasks) {
+        open();
+    }
+}
+
+void PersonalCentrePane::OpenTodaysOrders() {
+    if (const auto& open = context().panes.requests.openTodaysOrders) {
         open();
     }
 }

@@ -28,6 +28,7 @@ public:
     static constexpr int ChangeAvatarEntry = 3;
     static constexpr int CustomerServiceEntry = 5;
     static constexpr int LogOutEntry = 7;
+    static constexpr int TodaysOrdersEntry = 9;
 
     PersonalCentrePane(ClientContext& context, QWidget* parent, const QRect& geometry);
 
@@ -48,6 +49,8 @@ public:
     void ShowMyInfo();
     void OpenTasks();
     void OpenCustomerService();
+    // "今日订单": today's orders in a window of their own.
+    void OpenTodaysOrders();
     // Shows one sub-pane and hides the others; `Upgrade` ("账户升级") picks the service-opening
     // or the upgrade pane by level, and at the highest level only says so.
     void ShowCentreSubPane(SubPane which);

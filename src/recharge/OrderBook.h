@@ -75,6 +75,8 @@ struct TrackedOrder {
     int polls = 0;         // how often it was asked for
 
     bool following() const { return stage == Stage::Following || stage == Stage::Unconfirmed; }
+    // Whether the records can be asked for it by its number (the service's 16 digits are known).
+    bool numberKnown() const { return number.size() == 16; }
     // The same order to place again ("再次充值").
     PendingOrder Again() const;
 };

@@ -50,6 +50,12 @@ TrackedOrder FromPending(const PendingOrder& order, const QDateTime& sentAt) {
     return tracked;
 }
 
+// The number a notice about `order` carries, so that it may offer the order: only one the records
+// can be asked for.
+QString NoticeNumber(const TrackedOrder& order) {
+    return order.numberKnown() ? order.number : QString();
+}
+
 const QString kStopTitle = QStringLiteral("已停止跟踪订单");
 const QString kStopText = QStringLiteral("登录信息已失效，已停止跟踪订单，请重新登录");
 
@@ -170,7 +176,8 @@ void OrderTracker::ClaimRecords(const std::vector<RecordedOrder>& records) {
             notifier_->Notify(QStringLiteral("订单已提交"),
                               OrderSummaryLine(*order) +
                                   QStringLiteral("\n网络中断时提交的订单已在账户记录中找到，"
-                                                 "正在充值，请勿重复支付"));
+                                                 "正在充值，请勿重复支付"),
+                              NoticeNumber(*order));
         }
     }
 }
@@ -189,7 +196,7 @@ void OrderTracker::StopForLogin() {
     }
     stoppedLogin_ = context_.logins;
     refreshWanted_ = false;
-    notifier_->Notify(kStopTitle, kStopText);
+    notifier_->Notify(kStopTitle, kStopText, {});
     emit changed();
 }
 
@@ -229,14 +236,16 @@ void OrderTracker::GiveUpOverdue(const QDateTime& now) {
             notifier_->Notify(QStringLiteral("未找到订单记录"),
                               OrderSummaryLine(order) +
                                   QStringLiteral("\n网络中断时提交的订单未在账户记录中出现，"
-                                                 "可能未提交成功，请在“账户记录”中核对后再充值"));
+                                                 "可能未提交成功，请在“账户记录”中核对后再充值"),
+                              NoticeNumber(order));
             continue;
         }
         order.stage = TrackedOrder::Stage::GivenUp;
         notifier_->Notify(
             QStringLiteral("订单仍在充值中"),
             OrderSummaryLine(order) + QStringLiteral("\n请稍后在“账户记录”中查看（缴费充值记录"
-                                                     "或指定订单号）"));
+                                                     "或指定订单号）"),
+            NoticeNumber(order));
     }
     if (gaveUp) {
         book_.Save();
@@ -337,11 +346,13 @@ void OrderTracker::ApplyPoll(const QString& user, unsigned login, const ScriptRe
                 continue;
             case RecordOutcome::Succeeded:
                 order.stage = TrackedOrder::Stage::Succeeded;
-                notifier_->Notify(QStringLiteral("充值成功"), OrderSummaryLine(order));
+                notifier_->Notify(QStringLiteral("充值成功"), OrderSummaryLine(order),
+                                  NoticeNumber(order));
                 break;
             case RecordOutcome::Refunded:
                 order.stage = TrackedOrder::Stage::Refunded;
-                notifier_->Notify(QStringLiteral("充值失败，已退款"), OrderSummaryLine(order));
+                notifier_->Notify(QStringLiteral("充值失败，已退款"), OrderSummaryLine(order),
+                                  NoticeNumber(order));
                 break;
         }
         finished = true;

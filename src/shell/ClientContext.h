@@ -64,6 +64,7 @@ struct PaneRequests {
     std::function<void()> openCustomerService;             // the customer-service window
     std::function<void(int tab)> openFundTab;              // fund management, at tab 1 to 3
     std::function<void(const PendingOrder&)> repeatOrder;  // "再次充值" on the recharge pane
+    std::function<void()> openTodaysOrders;                // the "今日订单" window
 };
 
 // The windows that account updates, session changes and navigation write into. They live until

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every order accounted for, end to end: a demo user places a phone-credit order, the service
 # completes it a few seconds later, and the client, following it, tells the desktop (a
-# notification service of this run's own on its session bus) and refreshes the balances. The
+# notification service of this run's own on its session bus) and refreshes the balances; the
+# notice's "查看订单", chosen, shows the order in the records pane. The
 # same order again is questioned first ("重复充值提醒"; Enter answers "否"). Then the service
 # drops the connection after taking a second order: the client looks it up, reports it placed,
 # and the records hold it once. Last, a records row's context menu.
@@ -21,7 +22,7 @@ number=13800138000
 
 notes="$work/notes.txt"
 : >"$notes"
-"$sink" "$notes" >"$work/sink.log" 2>&1 &
+"$sink" "$notes" view >"$work/sink.log" 2>&1 &
 pids+=($!)
 wait_for 10 "the notification service" grep -q ready "$work/sink.log"
 
@@ -62,9 +63,21 @@ confirm_order 2-order-placed
 wait_for 60 "the notification of the completed order" grep -q '充值成功' "$notes"
 line=$(grep '充值成功' "$notes" | head -n 1)
 case "$line" in
-  Velmora$'\t'充值成功$'\t'"话费充值 $number 面值100 订单号"????????????????) ;;
+  Velmora$'\t'充值成功$'\t'"话费充值 $number 面值100 订单号"????????????????$'\t'velmora$'\t'velmora$'\t'default\|查看订单\|view\|查看订单) ;;
   *) fail "the notification is not the order's: $line" ;;
 esac
+# Its "查看订单" (chosen by the notification service a second later) shows the order's record.
+order=$(printf '%s' "$line" | cut -f 3)
+order=${order##*订单号}
+wait_for 20 "the notified order $order in the records" shows "$order"
+shot 2b-notified-order
+# Today's orders without a tray: Ctrl+D, the order listed as finished; Escape closes the window.
+xdotool key ctrl+d
+wait_for 10 "the today's orders window" window_named '今日订单'
+sleep 0.5
+shot_window 2c-todays-orders '今日订单'
+xdotool key Escape
+wait_for 10 "the today's orders window to close" no_window_named '今日订单'
 wait_for 15 "the client's refresh after the completion" \
   grep -q 'shuaxin.php arrived' "$work/service.log"
 click 65 77 # "用户中心"

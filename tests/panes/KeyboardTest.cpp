@@ -409,12 +409,13 @@ TEST_F(KeyboardTest, SignInRefreshAndLogOutFromTheKeyboard) {
     Press(Qt::Key_Return);
     EXPECT_EQ(Sent("shuaxin.php"), (std::vector<std::vector<std::string>>{{"demo02", "secret"}}));
 
-    // The avatar's menu opens under it; its last entry logs out.
+    // The avatar's menu opens under it; the entry before its last ("今日订单") logs out.
     TabTo(centre.avatar());
     transport.answer("zx.php", "成功");
     QTimer::singleShot(0, [&centre] {
         QMenu* menu = centre.avatarMenu()->menu();
-        QTest::keyClick(menu, Qt::Key_Up);  // round to "注销登录"
+        QTest::keyClick(menu, Qt::Key_Up);  // round to "今日订单"
+        QTest::keyClick(menu, Qt::Key_Up);  // "注销登录"
         QTest::keyClick(menu, Qt::Key_Return);
     });
     Press(Qt::Key_Return);

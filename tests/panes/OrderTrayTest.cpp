@@ -1,14 +1,16 @@
 // The tray's menu of today's orders: rebuilt on every change without keeping the old entries,
-// and a finished order's receipt the same as its records row's.
+// and a finished order's receipt the same as its records row's; the tray's icon, its own entries.
 
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <set>
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
+#include "app/ApplicationIcon.h"
 #include "app/OrderTray.h"
 #include "recharge/OrderTracker.h"
 #include "records/AccountRecordsPane.h"
@@ -95,6 +97,61 @@ protected:
     }
 };
 
+// The icon is the program's mark, drawn at the tray's sizes: opaque where the mark is, and not
+// one flat colour (the icon a tray showed as an empty square was neither).
+TEST_F(OrderTrayTest, TheTrayShowsTheApplicationsIconNotABlankSquare) {
+    InstallApplicationIcon();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("velmora"));
+    OrderTray tray(context, tracker(), nullptr);
+    EXPECT_EQ(tray.icon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
+    for (int size : {22, 32}) {
+        SCOPED_TRACE(size);
+        const QImage picture = tray.icon().pixmap(size, size).toImage();
+        ASSERT_EQ(picture.size(), QSize(size, size));
+        int opaque = 0;
+        std::set<QRgb> colours;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                opaque += qAlpha(pixel) == 255 ? 1 : 0;
+                colours.insert(pixel);
+            }
+        }
+        EXPECT_GT(opaque, size * size / 2);
+        EXPECT_GT(colours.size(), 8u);
+    }
+}
+
+// Around today's orders: "打开Velmora" first, "退出" last; the one brings the main window up, the
+// other ends the program as closing the main window does.
+TEST_F(OrderTrayTest, TheMenuOpensTheWindowAndQuitsAroundTodaysOrders) {
+    OrderTray tray(context, tracker(), nullptr);
+    const auto captions = [&tray] {
+        QStringList texts;
+        for (QAction* action : tray.menu()->actions()) {
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return texts;
+    };
+    EXPECT_EQ(captions(), (QStringList{"打开Velmora", "-", "今天没有充值订单", "-", "退出"}));
+    PlaceFinished(OrderKind::Phone, QStringLiteral("13800138000"), QStringLiteral("100"),
+                  QStringLiteral("2026121311000001"), TrackedOrder::Stage::Succeeded);
+    tray.Rebuild();
+    const QStringList withOrder = captions();
+    ASSERT_EQ(withOrder.size(), 5);
+    EXPECT_EQ(withOrder[0], QStringLiteral("打开Velmora"));
+    EXPECT_TRUE(withOrder[2].contains(QStringLiteral("13800138000")));
+    EXPECT_EQ(withOrder[4], QStringLiteral("退出"));
+
+    window->showMinimized();
+    tray.menu()->actions().first()->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(prompter.endRequests, 0);
+    tray.menu()->actions().last()->trigger();
+    EXPECT_EQ(prompter.endRequests, 1);
+}
+
 TEST_F(OrderTrayTest, RebuildingKeepsOneSubmenuPerOrder) {
     PlaceFinished(OrderKind::Phone, QStringLiteral("13800138000"), QStringLiteral("100"),
                   QStringLiteral("2026121311000001"), TrackedOrder::Stage::Succeeded);
@@ -108,6 +165,7 @@ TEST_F(OrderTrayTest, RebuildingKeepsOneSubmenuPerOrder) {
     auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
     settle();
     const qsizetype children = tray.menu()->children().size();
+    const qsizetype actions = tray.menu()->actions().size();
     ASSERT_EQ(tray.menu()->findChildren<QMenu*>().size(), 2);
 
     for (int i = 0; i < 50; ++i) {
@@ -117,7 +175,7 @@ TEST_F(OrderTrayTest, RebuildingKeepsOneSubmenuPerOrder) {
     settle();
     EXPECT_EQ(tray.menu()->children().size(), children);
     EXPECT_EQ(tray.menu()->findChildren<QMenu*>().size(), 2);
-    EXPECT_EQ(tray.menu()->actions().size(), 2);
+    EXPECT_EQ(tray.menu()->actions().size(), actions);
 }
 
 // The tray's receipt of an order is its records row's: the records' kind word, not the order

@@ -55,9 +55,10 @@ public:
     struct Note {
         QString summary;
         QString body;
+        QString orderNumber;  // the order a notice offers, when it is about one
     };
-    void Notify(const QString& summary, const QString& body) override {
-        notes->push_back({summary, body});
+    void Notify(const QString& summary, const QString& body, const QString& orderNumber) override {
+        notes->push_back({summary, body, orderNumber});
     }
     std::shared_ptr<std::vector<Note>> notes = std::make_shared<std::vector<Note>>();
 };
@@ -538,6 +539,7 @@ TEST_F(OrdersTest, FollowingMatchesTheRecordBacksOffAndTellsTheEnd) {
         EXPECT_EQ(notes->front().summary, QString::fromUtf8(end.summary));
         EXPECT_EQ(notes->front().body, QStringLiteral("话费充值 13800138000 面值100 订单号") +
                                            QString::fromStdString(kNumber));
+        EXPECT_EQ(notes->front().orderNumber, QString::fromStdString(kNumber));
         EXPECT_FALSE(OnlyOrder().following());
         EXPECT_TRUE(tracker().refreshWanted());
 
@@ -567,6 +569,7 @@ TEST_F(OrdersTest, AnOrderStillPendingAfterHalfAnHourIsGivenUpWithANotification)
     ASSERT_EQ(notes->size(), 1u);
     EXPECT_EQ(notes->front().summary, QStringLiteral("订单仍在充值中"));
     EXPECT_TRUE(notes->front().body.contains(QStringLiteral("账户记录")));
+    EXPECT_EQ(notes->front().orderNumber, QString::fromStdString(kNumber));
     EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::GivenUp);
     const std::size_t asked = transport.count("chaxun.php");
     TickAt(placed.addSecs(40 * 60));
@@ -594,6 +597,7 @@ TEST_F(OrdersTest, AnUnconfirmedOrderIsFollowedUntilItsRecordShows) {
     EXPECT_EQ(OnlyOrder().number, QString::fromStdString(kNumber));
     ASSERT_EQ(notes->size(), 1u);
     EXPECT_EQ(notes->front().summary, QStringLiteral("订单已提交"));
+    EXPECT_EQ(notes->front().orderNumber, QString::fromStdString(kNumber));
 
     transport.setAnswer("chaxun.php", Listing(RecordLine(kNumber, "13800138000", "100", "成功",
                                                          "2026-12-13 12:00:30")));
@@ -611,6 +615,8 @@ TEST_F(OrdersTest, AnUnconfirmedOrderIsFollowedUntilItsRecordShows) {
     EXPECT_EQ(OnlyOrder().stage, TrackedOrder::Stage::NotFound);
     ASSERT_EQ(notes->size(), 1u);
     EXPECT_EQ(notes->front().summary, QStringLiteral("未找到订单记录"));
+    // No record, no number: nothing to show.
+    EXPECT_TRUE(notes->front().orderNumber.isEmpty());
     // Half an hour on, a repeat is no longer questioned.
     EXPECT_FALSE(
         tracker().RecentRepeat(Order(QStringLiteral("13800138000"), QStringLiteral("50"))));
@@ -629,6 +635,7 @@ TEST_F(OrdersTest, ARefusedPollStopsFollowingUntilTheNextLogin) {
     EXPECT_TRUE(tracker().stoppedForLogin());
     ASSERT_EQ(notes->size(), 1u);
     EXPECT_EQ(notes->front().body, QStringLiteral("登录信息已失效，已停止跟踪订单，请重新登录"));
+    EXPECT_TRUE(notes->front().orderNumber.isEmpty());
 
     for (int second : {30, 70, 130, 600}) {
         TickAt(placed.addSecs(second));
@@ -975,7 +982,17 @@ TEST_F(OrdersTest, TheTrayListsTodaysOrdersEachWithItsActions) {
         }
     });
 
-    const QList<QAction*> entries = tray.menu()->actions();
+    // The orders' submenus, between the tray's own entries.
+    const auto orderEntries = [&tray] {
+        QList<QAction*> orders;
+        for (QAction* action : tray.menu()->actions()) {
+            if (action->menu() != nullptr) {
+                orders << action;
+            }
+        }
+        return orders;
+    };
+    const QList<QAction*> entries = orderEntries();
     ASSERT_EQ(entries.size(), 2);  // yesterday's order is not listed
     EXPECT_EQ(entries[0]->text(), QStringLiteral("11:59  话费充值 18912345678 30  充值中"));
     EXPECT_EQ(entries[1]->text(), QStringLiteral("11:00  话费充值 13800138000 100  充值成功"));
@@ -1000,7 +1017,7 @@ TEST_F(OrdersTest, TheTrayListsTodaysOrdersEachWithItsActions) {
 
     // A new order shows at once.
     tracker().Placed(Order(QStringLiteral("13800138000"), QStringLiteral("50")), now);
-    EXPECT_EQ(tray.menu()->actions().size(), 3);
+    EXPECT_EQ(orderEntries().size(), 3);
 }
 
 }  // namespace

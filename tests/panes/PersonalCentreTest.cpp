@@ -126,12 +126,13 @@ TEST_F(PersonalCentreTest, SidebarHoldsItsControlsAtTheirPlaces) {
     EXPECT_EQ((*note)->geometry(), QRect(29, 175, 140, 24));
 }
 
-TEST_F(PersonalCentreTest, AvatarMenuHasSevenEntriesWithTheCustomerServiceClosedAtFirst) {
+TEST_F(PersonalCentreTest, AvatarMenuHasNineEntriesWithTheCustomerServiceClosedAtFirst) {
     BuildWindows();
     SkinMenu* menu = centre().avatarMenu();
-    ASSERT_EQ(menu->count(), 7);
-    const char* captions[] = {"用户信息", "", "更换头像", "", "我的客服", "", "注销登录"};
-    for (int entry = 1; entry <= 7; ++entry) {
+    ASSERT_EQ(menu->count(), 9);
+    const char* captions[] = {"用户信息", "",         "更换头像", "",        "我的客服",
+                              "",         "注销登录", "",         "今日订单"};
+    for (int entry = 1; entry <= 9; ++entry) {
         EXPECT_EQ(menu->isSeparator(entry), entry % 2 == 0) << entry;
         if (entry % 2 == 1) {
             EXPECT_EQ(menu->caption(entry), QString::fromUtf8(captions[entry - 1])) << entry;
