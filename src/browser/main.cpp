@@ -23,6 +23,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora-browser"));
+    // Its own desktop entry (hidden from menus, with the client's icon): the window's app id on
+    // Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora-browser"));
     const QStringList arguments = QApplication::arguments();
     const QUrl address = velmora::ToolAddressArgument(arguments.value(1));
     const QUrl startPage = velmora::ToolAddressArgument(arguments.value(2));
