@@ -51,12 +51,14 @@ e2e_start() { # "$0" "$@"
   rm -f "$screens"/*.png
 }
 
-# A failed run leaves a screenshot of the whole screen and both logs.
+# A failed run leaves a screenshot of the whole screen and both logs, and what the run's own
+# `e2e_more_logs` prints, when it has one.
 fail() {
   echo "FAIL: $*" >&2
   shot failure 1280x800+0+0 >&2
   echo "--- service ---" >&2; cat "$work/service.log" >&2
   echo "--- client ---" >&2; cat "$work/client.log" >&2
+  if declare -F e2e_more_logs >/dev/null; then e2e_more_logs >&2; fi
   exit 1
 }
 
