@@ -112,9 +112,12 @@ amount() { # answer n
 field() { # answer n
   /usr/bin/python3 -c 'import sys; f = sys.argv[1].split("#<>#"); print(f[int(sys.argv[2]) - 1])' "$1" "$2"
 }
-# A text the client shows, as a screen reader reads it.
+# A text the client shows, as a screen reader reads it. The whole tree is read first: a `grep -q`
+# that stops reading would fail the pipe (pipefail) whenever the match comes before its end.
 shows() { # text
-  /usr/bin/python3 "$e2e_here/../ui/atspi_dump.py" Velmora 5 2>/dev/null | grep -qF "| $1 |"
+  local tree
+  tree=$(/usr/bin/python3 "$e2e_here/../ui/atspi_dump.py" Velmora 5 2>/dev/null)
+  grep -qF "| $1 |" <<<"$tree"
 }
 
 # Pays in the open "支付密码" window with the given payment password; the screenshot of the
