@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include "account/AccountLook.h"
@@ -19,6 +18,7 @@
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
 #include "ui/SkinPictureButton.h"
+#include "ui/WindowDrag.h"
 
 namespace velmora {
 namespace {
@@ -61,8 +61,7 @@ PictureButtonStyle CloseButtonStyle() {
 PasswordRecoveryPane* PasswordRecoveryPane::Open(ClientContext& context) {
     auto* window = new PasswordRecoveryPane(context);
     if (const QWidget* owner = context.panes.mainWindow) {
-        window->move(owner->geometry().center() -
-                     QPoint(kWindowSize.width() / 2, kWindowSize.height() / 2));
+        CentreWindowOn(window, owner->geometry());
     }
     window->show();
     window->raise();
@@ -93,6 +92,7 @@ PasswordRecoveryPane::PasswordRecoveryPane(ClientContext& context)
     close_ = new SkinPictureButton(this, QRect(272, 16, 19, 18), QString(), CloseButtonStyle());
     close_->setAccessibleName(QStringLiteral("关闭"));
     host_->onClick([this](SkinControl& control) { OnClick(control); });
+    new WindowDrag(this);
 
     LoadCaptchaInBackground();
 }
@@ -271,21 +271,6 @@ void PasswordRecoveryPane::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void PasswordRecoveryPane::mousePressEvent(QMouseEvent* event) {
-    // The window has no frame: it is moved by dragging its background.
-    if (event->button() == Qt::LeftButton) {
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void PasswordRecoveryPane::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-    }
-    QWidget::mouseMoveEvent(event);
 }
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QWidget>
 
 #include <memory>
@@ -20,7 +19,8 @@ class SkinPictureButton;
 
 // The small window in which a user who forgot the passwords has both sent to the registered
 // phone: user name, mobile number and the characters of a picture code. It is not modal and
-// belongs to the main window; nobody needs to be logged in.
+// belongs to the main window; nobody needs to be logged in. It has no frame: dragging its
+// background moves it.
 //
 // The picture is fetched on a worker thread when the window opens and after every failed
 // attempt, and on the user-interface thread (the window waits) when the user clicks it. The
@@ -57,8 +57,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void OnClick(const SkinControl& control);
@@ -86,7 +84,6 @@ private:
     // meanwhile only hides the window, which goes once the exchange is over.
     int waiting_ = 0;
     bool closed_ = false;
-    QPoint dragOffset_;
 };
 
 }  // namespace velmora

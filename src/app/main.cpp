@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     velmora::LoadQtTranslations();
+    // The desktop entry velmora.desktop: on Wayland the windows' app id, by which the desktop
+    // finds the program's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     // The program ends when the main window closes, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 

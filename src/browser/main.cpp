@@ -39,6 +39,9 @@ int main(int argc, char* argv[]) {
             QApplication::installTranslator(translator);
         }
     }
+    // Its own desktop entry (hidden from menus, with the client's icon): the window's app id on
+    // Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora-browser"));
     const QStringList arguments = QApplication::arguments();
     const QUrl address = velmora::ToolAddressArgument(arguments.value(1));
     const QUrl startPage = velmora::ToolAddressArgument(arguments.value(2));

@@ -22,9 +22,13 @@
 #include "ui/SkinMessageBox.h"
 #include "ui/SkinPanel.h"
 #include "ui/SkinPictureButton.h"
+#include "ui/WindowDrag.h"
 
 namespace velmora {
 namespace {
+
+// The band above the panel, with the close box at its right: the window's caption.
+constexpr int kCaptionHeight = 35;
 
 QPointer<PaymentPasswordDialog>& OpenDialog() {
     static QPointer<PaymentPasswordDialog> dialog;
@@ -58,7 +62,7 @@ PaymentPasswordDialog* PaymentPasswordDialog::Current() {
 
 PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, PaymentClient& client,
                                              QWidget* owner, const QString& kind)
-    : QWidget(owner, Qt::Dialog), context_(context), client_(client) {
+    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint), context_(context), client_(client) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Modal to the main window: the order it shows cannot change under it, and the keys stay
     // in it until it is paid or closed.
@@ -66,15 +70,18 @@ PaymentPasswordDialog::PaymentPasswordDialog(ClientContext& context, PaymentClie
     setWindowTitle(QStringLiteral("支付密码"));
     setFixedSize(410, 164);
     if (owner != nullptr && owner->isVisible()) {
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        CentreWindowOn(this, owner->frameGeometry());
     }
+    // Its picture draws its caption, as on the other skinned windows: a system frame would add a
+    // second one above it.
+    WindowDrag::ByTopBand(this, kCaptionHeight);
 
     host_ = new SkinHost(this, Background());
     PanelStyle panel;
     panel.fill = Palette::Surface;
     panel.border = Palette::BoxFrame;
     panel.alpha = 250;
-    new SkinPanel(this, QRect(4, 35, 400, 111), panel);
+    new SkinPanel(this, QRect(4, kCaptionHeight, 400, 111), panel);
     new SkinLabel(this, QRect(85, 45, 72, 24), QStringLiteral("支付金额"),
                   Palette::Faded(Palette::Caption, 250), QString(), 15);
     amount_ = new SkinLabel(this, QRect(153, 45, 130, 24), QString(),

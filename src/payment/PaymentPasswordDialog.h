@@ -18,7 +18,8 @@ struct ClientContext;
 // "支付密码": the small window in which every paid order is confirmed with the account's payment
 // password and submitted. It captures its order when it opens, is modal to the main window, and
 // goes away once the order is in, when it is closed (its close box, Escape) or when the pane it
-// was opened from is left; closing it sends nothing.
+// was opened from is left; closing it sends nothing. It has no system frame: the band at the top
+// of its picture is its caption, which moves it.
 class PaymentPasswordDialog : public QWidget {
     Q_OBJECT
 public:

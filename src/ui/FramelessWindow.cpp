@@ -3,13 +3,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
 #include "ui/Artwork.h"
 #include "ui/SkinHost.h"
+#include "ui/WindowDrag.h"
 
 namespace velmora {
 
@@ -49,6 +48,7 @@ FramelessWindow::FramelessWindow(QWidget* owner, const QString& title, const QSi
     setWindowTitle(title);
     setFixedSize(size);
     host_ = new SkinHost(this, ComposeBackground(size, picture));
+    new WindowDrag(this);
     CentreOverOwner();
 }
 
@@ -59,38 +59,7 @@ void FramelessWindow::CentreOverOwner() {
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
     }
-    if (!area.isEmpty()) {
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
-}
-
-void FramelessWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    // The window manager moves the window as it would by its title bar; without one (a bare X
-    // server) the window follows the pointer itself.
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-        return;
-    }
-    dragging_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void FramelessWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-        return;
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void FramelessWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = false;
-    }
-    QWidget::mouseReleaseEvent(event);
+    CentreWindowOn(this, area);
 }
 
 void FramelessWindow::changeEvent(QEvent* event) {

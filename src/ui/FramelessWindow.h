@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QWidget>
 
 #include "ui/Palette.h"
@@ -11,7 +10,7 @@ class SkinHost;
 
 // A small window of its own drawn without the system's frame: its picture (with its caption and
 // close button) stands for the frame. It belongs to its owner window and is not modal; pressing
-// on the background drags it, as a title bar would; closing it destroys it.
+// on the background drags it, as a title bar would (`WindowDrag`); closing it destroys it.
 class FramelessWindow : public QWidget {
     Q_OBJECT
 public:
@@ -31,19 +30,15 @@ public:
 
     SkinHost* host() const { return host_; }
 
-    // Places the window at the centre of the owner window (or of the screen without one).
+    // Places the window at the centre of the owner window (or of the screen without one), where
+    // the program places its windows (not on Wayland, where the compositor does).
     void CentreOverOwner();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     SkinHost* host_ = nullptr;
-    bool dragging_ = false;
-    QPoint dragOffset_;
 };
 
 }  // namespace velmora

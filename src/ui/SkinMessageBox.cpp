@@ -15,6 +15,7 @@
 #include "ui/SkinFont.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinLabel.h"
+#include "ui/WindowDrag.h"
 
 namespace velmora {
 
@@ -127,6 +128,8 @@ SkinMessageBox::SkinMessageBox(QWidget* owner, const QString& text, int buttons,
         iconImage_->setAccessibleName(IconName(icon_));
     }
     layOut();
+    // Without a system frame the title band is what moves the box.
+    WindowDrag::ByTopBand(this, TitleHeight);
     centreOnOwner();
 }
 
@@ -193,9 +196,7 @@ void SkinMessageBox::centreOnOwner() {
     } else if (QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
     }
-    if (area.isValid()) {
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreWindowOn(this, area);
 }
 
 int SkinMessageBox::run() {
@@ -280,27 +281,6 @@ void SkinMessageBox::showEvent(QShowEvent* event) {
         }
     }
     focusButton_->setFocus();
-}
-
-void SkinMessageBox::mousePressEvent(QMouseEvent* event) {
-    // Without a system frame the title band is what moves the box.
-    if (event->button() == Qt::LeftButton && event->position().y() < TitleHeight) {
-        dragging_ = true;
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void SkinMessageBox::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
-void SkinMessageBox::mouseReleaseEvent(QMouseEvent* event) {
-    dragging_ = false;
-    QDialog::mouseReleaseEvent(event);
 }
 
 int ShowSkinMessageBox(QWidget* owner, const QString& text, int buttons, const QString& title,

@@ -37,8 +37,8 @@ inline constexpr int No = 6;
 }  // namespace MessageResult
 
 // The client's own message box: a modal dialog with a title band and close box, an icon, the
-// text and a row of buttons at the bottom right. It sits centred on its owner's window and
-// returns one of MessageResult.
+// text and a row of buttons at the bottom right. It sits centred on its owner's window (where the
+// compositor lets it), moves by its title band and returns one of MessageResult.
 class SkinMessageBox : public QDialog {
     Q_OBJECT
 
@@ -61,7 +61,8 @@ public:
 
     // Shows the box modally and returns the user's answer.
     int run();
-    // Places the box at the centre of its owner's window (or of the screen without one).
+    // Places the box at the centre of its owner's window (or of the screen without one), where the
+    // program places its windows.
     void centreOnOwner();
 
     // The alert sound of an icon: the desktop's bell for error, question, warning and
@@ -81,9 +82,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void addButton(const QString& caption, int result);
@@ -101,8 +99,6 @@ private:
     QList<QPushButton*> buttons_;
     QList<int> results_;
     bool sounded_ = false;
-    bool dragging_ = false;
-    QPoint dragOffset_;
 };
 
 // Shows a skinned message box over the owner's window and returns the answer (MessageResult).

@@ -51,12 +51,14 @@ e2e_start() { # "$0" "$@"
   rm -f "$screens"/*.png
 }
 
-# A failed run leaves a screenshot of the whole screen and both logs.
+# A failed run leaves a screenshot of the whole screen and both logs, and what the run's own
+# `e2e_more_logs` prints, when it has one.
 fail() {
   echo "FAIL: $*" >&2
   shot failure 1280x800+0+0 >&2
   echo "--- service ---" >&2; cat "$work/service.log" >&2
   echo "--- client ---" >&2; cat "$work/client.log" >&2
+  if declare -F e2e_more_logs >/dev/null; then e2e_more_logs >&2; fi
   exit 1
 }
 
@@ -110,9 +112,12 @@ amount() { # answer n
 field() { # answer n
   /usr/bin/python3 -c 'import sys; f = sys.argv[1].split("#<>#"); print(f[int(sys.argv[2]) - 1])' "$1" "$2"
 }
-# A text the client shows, as a screen reader reads it.
+# A text the client shows, as a screen reader reads it. The whole tree is read first: a `grep -q`
+# that stops reading would fail the pipe (pipefail) whenever the match comes before its end.
 shows() { # text
-  /usr/bin/python3 "$e2e_here/../ui/atspi_dump.py" Velmora 5 2>/dev/null | grep -qF "| $1 |"
+  local tree
+  tree=$(/usr/bin/python3 "$e2e_here/../ui/atspi_dump.py" Velmora 5 2>/dev/null)
+  grep -qF "| $1 |" <<<"$tree"
 }
 
 # Pays in the open "支付密码" window with the given payment password; the screenshot of the

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # The installed programs, away from the build tree: both components installed with
 # `cmake --install --prefix /usr --strip` into a scratch root (DESTDIR), checked for every file
-# the packages hold and for any trace of the source or build folders (a run path, a recorded
-# source path); then the INSTALLED service and client run from the scratch folder. The client
+# the packages hold (the desktop entries checked by desktop-file-validate) and for any trace of
+# the source or build folders (a run path, a recorded source path); then the INSTALLED service and client run from the scratch folder. The client
 # finds the service through its configuration file alone (no VELMORA_* variable), a demo user
 # logs in and the main window shows the name. The installed normal-state button image is
 # replaced by a magenta one first, so the screen shows that the client read its installed data
 # folder. A tool opens in the installed velmora-browser, and the client writes nothing into its
 # install.
 # Usage: install.sh BUILD_DIR SCREENSHOT_DIR
-# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick or the accessibility bus is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick, desktop-file-validate or the
+# accessibility bus is missing.
 set -uo pipefail
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/../e2e/lib.sh"
-if ! command -v convert >/dev/null 2>&1; then
-  echo "skip: ImageMagick's convert is not installed"
-  exit 77
-fi
+for tool in convert desktop-file-validate; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skip: $tool is not installed"
+    exit 77
+  fi
+done
 e2e_on_own_bus "$0" "$@"
 build=$(cd "$1" && pwd)
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,7 +39,8 @@ expected=(
   usr/share/velmora/btn_highlight1.png usr/share/velmora/btn_highlight.png
   usr/share/velmora/btn_down.png usr/share/velmora/58PIC58PICZ58PICkP3_1024.jpg
   usr/share/velmora/configure/配置1.ini
-  usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg
+  usr/share/applications/velmora.desktop usr/share/applications/velmora-browser.desktop
+  usr/share/icons/hicolor/scalable/apps/velmora.svg
   usr/lib/systemd/system/velmora-service.service usr/lib/sysusers.d/velmora-service.conf
   usr/share/man/man1/velmora.1.gz usr/share/man/man1/velmora-service.1.gz
   usr/share/doc/velmora/copyright usr/share/doc/velmora-service/copyright
@@ -57,6 +61,17 @@ identify -format '%wx%h' "$root/usr/share/icons/hicolor/48x48/apps/velmora.png" 
   fail "the 48x48 icon is not 48 by 48"
 grep -q '^ExecStart=/usr/bin/velmora-service ' "$root/usr/lib/systemd/system/velmora-service.service" ||
   fail "the unit does not start the installed service"
+# Both desktop entries pass the freedesktop check without a remark (each program names its own
+# as its desktop file name, its app id on Wayland); the browser's stays out of menus and shows
+# the client's icon.
+for entry in velmora velmora-browser; do
+  remarks=$(desktop-file-validate "$root/usr/share/applications/$entry.desktop" 2>&1) ||
+    fail "$entry.desktop is not valid: $remarks"
+  [ -z "$remarks" ] || fail "desktop-file-validate remarks on $entry.desktop: $remarks"
+done
+grep -qx 'NoDisplay=true' "$root/usr/share/applications/velmora-browser.desktop" &&
+  grep -qx 'Icon=velmora' "$root/usr/share/applications/velmora-browser.desktop" ||
+  fail "velmora-browser.desktop is shown in menus or lacks the client's icon"
 traces=$(grep -rlF -e "$build" -e "$source_tree" "$root")
 [ -z "$traces" ] || fail "the install names the source or build folder: $traces"
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWindow>
 
 #include "ClientFixture.h"
 #include "account/LoginPane.h"
@@ -473,6 +474,40 @@ TEST_F(RechargePaneTest, ThePaymentDialogCapturesTheOrderAndIsLaidOutAsAWindowOf
     EXPECT_FALSE(first);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->order().target, "18912345678");
+}
+
+// Drawn without the system's frame, as the other skinned windows: its picture's band above the
+// panel is its only caption, and dragging it moves the dialog; the panel and the close box do not.
+TEST_F(RechargePaneTest, ThePaymentDialogsOwnCaptionMovesIt) {
+    PricedPhonePage();
+    PaymentPasswordDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), panes().mainWindow->windowHandle());
+
+    const QPoint by(40, 25);
+    const struct {
+        const char* what;
+        QPoint at;
+        bool moves;
+    } cases[] = {
+        {"the caption band", {200, 15}, true},
+        {"the caption band at its left end", {5, 5}, true},
+        {"the panel", {30, 60}, false},
+        {"the close box", {390, 18}, false},  // last: its release closes the dialog
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* target = dialog->childAt(c.at) ? dialog->childAt(c.at) : dialog;
+        const QPoint start = dialog->pos();
+        const QPoint pressed = dialog->mapToGlobal(c.at);
+        QTest::mousePress(target, Qt::LeftButton, {}, target->mapFromGlobal(pressed));
+        QTest::mouseMove(target, target->mapFromGlobal(pressed + by));
+        EXPECT_EQ(dialog->pos() - start, c.moves ? by : QPoint());
+        QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(pressed + by));
+    }
 }
 
 // A pane whose order is given: the dialog's view of the recharge or the verification pane.

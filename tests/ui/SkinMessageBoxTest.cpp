@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -194,6 +195,21 @@ TEST_F(SkinMessageBoxTest, DefaultTitleTextIconAndPlacement) {
     QWidget pane(owner_.get());
     SkinMessageBox fromPane(&pane, QStringLiteral("文字"));
     EXPECT_EQ(fromPane.parentWidget(), owner_.get());
+}
+
+TEST_F(SkinMessageBoxTest, TheTitleBandMovesTheBoxAndTheBodyDoesNot) {
+    SkinMessageBox box(owner_.get(), QStringLiteral("内容"), MessageButtons::CancelOk);
+    EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
+    box.show();
+    const QPoint by(-35, 20);
+    for (const auto& [at, moves] : {std::pair{QPoint(60, 17), true}, {QPoint(60, 60), false}}) {
+        SCOPED_TRACE(moves ? "the title band" : "the body");
+        const QPoint start = box.pos();
+        QTest::mousePress(&box, Qt::LeftButton, {}, at);
+        QTest::mouseMove(&box, box.mapFromGlobal(box.mapToGlobal(at) + by));
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, box.mapFromGlobal(box.mapToGlobal(at) + by));
+        EXPECT_EQ(box.pos() - start, moves ? by : QPoint());
+    }
 }
 
 TEST_F(SkinMessageBoxTest, IconsHavePicturesAndTheirAlertSound) {
