@@ -35,6 +35,8 @@ expected=(
   usr/bin/velmora usr/bin/velmora-browser usr/bin/velmora-service
   usr/share/velmora/btn_highlight1.png usr/share/velmora/btn_highlight.png
   usr/share/velmora/btn_down.png usr/share/velmora/58PIC58PICZ58PICkP3_1024.jpg
+  usr/share/velmora/btn_highlight1@2x.png usr/share/velmora/btn_highlight@2x.png
+  usr/share/velmora/btn_down@2x.png
   usr/share/velmora/configure/配置1.ini
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg
   usr/lib/systemd/system/velmora-service.service usr/lib/sysusers.d/velmora-service.conf
