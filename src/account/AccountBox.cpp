@@ -75,7 +75,8 @@ void AccountBox::paintEvent(QPaintEvent*) {
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     const QPixmap& picture = currentIcon();
     if (!picture.isNull()) {
-        p.drawPixmap(kIconLeft, (height() - kIconSize) / 2, picture);
+        DrawPicture(p, QRectF(kIconLeft, (height() - kIconSize) / 2, kIconSize, kIconSize),
+                    picture);
     }
 }
 

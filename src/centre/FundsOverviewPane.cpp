@@ -35,6 +35,7 @@ QLabel* MakePictureBox(QWidget* parent, const QRect& geometry, const QPixmap& pi
     auto* box = new QLabel(parent);
     box->setGeometry(geometry);
     box->setPixmap(picture);
+    FollowDeviceRatio(box);
     // The picture keeps its own size: narrowing the box cuts it (the level bar).
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);

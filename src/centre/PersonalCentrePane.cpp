@@ -41,6 +41,7 @@ QLabel* MakePictureBox(QWidget* parent, const QRect& geometry, const QString& re
     auto* box = new QLabel(parent);
     box->setGeometry(geometry);
     box->setPixmap(RenderArtwork(resource, geometry.size()));
+    FollowDeviceRatio(box);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
 }

@@ -54,6 +54,7 @@ void AutoSignInDialog::ShowSignInMode() {
     icon->setGeometry(16, 40, 18, 18);
     icon->setPixmap(
         RenderArtwork(QStringLiteral(":/client/rewards/autosignin_icon.svg"), QSize(18, 18)));
+    FollowDeviceRatio(icon);
     status_ =
         new SkinLabel(this, QRect(37, 41, 200, 20), QString(), Palette::OnAccent, QString(), 13);
 

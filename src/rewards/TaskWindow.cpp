@@ -25,6 +25,7 @@ QLabel* MakePicture(QWidget* parent, const QRect& geometry, const char* resource
     box->setGeometry(geometry);
     box->setPixmap(RenderArtwork(
         QStringLiteral(":/client/rewards/%1.svg").arg(QLatin1String(resource)), geometry.size()));
+    FollowDeviceRatio(box);
     return box;
 }
 

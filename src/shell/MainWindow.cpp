@@ -10,6 +10,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "shell/AccountState.h"
@@ -46,15 +47,7 @@ MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(cont
     // Closing this window ends the program, even while an answer is awaited.
     InputHold::SetProgramWindow(this);
     host_ = new SkinHost(this);
-    {
-        const QImage whole =
-            DrawArtworkImage(QStringLiteral(":/client/main_background.svg"), size());
-        for (const QRect& band : QRegion(rect()) - QRegion(PaneArea)) {
-            picture_.emplace_back(band, whole.copy(band));
-        }
-        picture_.emplace_back(
-            PaneArea, whole.copy(PaneArea.center().x(), PaneArea.top(), 1, PaneArea.height()));
-    }
+    CutPicture(InitialRatio());
     const NavButtonStyle style = NavButtonStyle::TopBar();
     for (int n = 1; n <= NavButtonCount; ++n) {
         const NavEntry& entry = kNavEntries[n - 1];
@@ -81,6 +74,24 @@ MainWindow::MainWindow(ClientContext& context) : QWidget(nullptr), context_(cont
         }
     });
     InstallNavigationKeys();
+}
+
+void MainWindow::CutPicture(qreal ratio) {
+    picture_.clear();
+    pictureRatio_ = ratio;
+    const QImage whole =
+        DrawArtworkImage(QStringLiteral(":/client/main_background.svg"), size(), ratio);
+    const auto part = [&](const QRect& logical, const QRect& cut) {
+        QImage kept = whole.copy(cut);
+        kept.setDevicePixelRatio(ratio);
+        picture_.emplace_back(logical, std::move(kept));
+    };
+    for (const QRect& band : QRegion(rect()) - QRegion(PaneArea)) {
+        part(band, DeviceRect(band, ratio));
+    }
+    // One device pixel's column.
+    const QRect area = DeviceRect(PaneArea, ratio);
+    part(PaneArea, QRect(qRound(PaneArea.center().x() * ratio), area.top(), 1, area.height()));
 }
 
 void MainWindow::InstallNavigationKeys() {
@@ -134,9 +145,20 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (const qreal ratio = PaintRatio(painter); !qFuzzyCompare(ratio, pictureRatio_)) {
+        CutPicture(ratio);
+    }
+    // Each part over its place with its edges on whole device pixels, unsmoothed: the bands one
+    // to one, the column stretched across the pane area, and the parts meeting without a seam.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
     for (const auto& [place, part] : picture_) {
         if (event->region().intersects(place)) {
-            painter.drawImage(place, part);
+            const QRectF onDevice = toDevice.mapRect(QRectF(place));
+            const QRectF edges(
+                QPointF(std::round(onDevice.left()), std::round(onDevice.top())),
+                QPointF(std::round(onDevice.right()), std::round(onDevice.bottom())));
+            painter.drawImage(toLogical.mapRect(edges), part, QRectF(part.rect()));
         }
     }
 }

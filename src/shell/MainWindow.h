@@ -39,14 +39,18 @@ protected:
 private:
     // Ctrl+1 … Ctrl+7 choose a pane, Ctrl+Tab and Ctrl+Shift+Tab the next and previous one.
     void InstallNavigationKeys();
+    // Draws the window's picture at the device pixel ratio and keeps the parts that show.
+    void CutPicture(qreal ratio);
 
     ClientContext& context_;
     SkinHost* host_ = nullptr;
     // The window's picture, in the parts that show: the bands round the content area as they are
     // drawn, and one column of the content area (a vertical gradient, always under a pane) that
     // is stretched across it. The whole picture would hold 2.3 MB, three quarters of it never
-    // seen.
+    // seen. The parts are in device pixels at `pictureRatio_` (their places logical), drawn again
+    // when the window paints at another ratio.
     std::vector<std::pair<QRect, QImage>> picture_;
+    qreal pictureRatio_ = 1.0;
     std::array<SkinNavButton*, NavButtonCount> buttons_{};
 };
 

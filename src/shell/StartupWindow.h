@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-// The splash: a 350 × 403 picture with transparency, shown while the client starts. Its timer
+// The splash: a 350 × 403 picture with transparency (and one of twice its pixels for screens of
+// a device pixel ratio above 1), shown while the client starts. Its timer
 // fires once after 1.5 seconds and hands over to `onStartupTimer`.
 class StartupWindow : public QWidget {
     Q_OBJECT
@@ -23,7 +24,10 @@ public:
     void OnStartupTimer();
 
     QTimer& timer() { return timer_; }
+    // The picture at the window's size.
     const QImage& picture() const { return picture_; }
+    // The picture shown at a device pixel ratio: the one of twice the pixels above 1.
+    QImage pictureFor(qreal ratio) const;
 
     // Called once, soon after the splash is first drawn: what may wait until the user sees it.
     void setOnFirstPaint(std::function<void()> onFirstPaint);

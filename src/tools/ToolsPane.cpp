@@ -14,6 +14,7 @@
 #include "shell/Prompter.h"
 #include "tools/ToolBrowser.h"
 #include "tools/ToolPageTable.h"
+#include "ui/Artwork.h"
 #include "ui/Palette.h"
 #include "ui/SkinMessageBox.h"
 
@@ -38,7 +39,10 @@ QIcon ToolIcon(const QString& name, int index) {
     if (mark.isEmpty()) {
         mark = name.left(1);
     }
-    QPixmap pixmap(kIconSide, kIconSide);
+    // At the ratio of the screen the client opens on, so that the tile is as sharp as the text.
+    const qreal ratio = InitialRatio();
+    QPixmap pixmap(QSize(kIconSide, kIconSide) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -82,8 +86,7 @@ private:
 }  // namespace
 
 ToolsPane::ToolsPane(ClientContext& context, QWidget* parent, const QRect& geometry)
-    : Pane(context, parent, geometry),
-      browser_(std::make_unique<ProcessToolBrowser>()) {}
+    : Pane(context, parent, geometry), browser_(std::make_unique<ProcessToolBrowser>()) {}
 
 void ToolsPane::BuildControls() {
     list_ = new QListWidget(this);

@@ -1,5 +1,7 @@
 #include "ui/ButtonArt.h"
 
+#include "ui/Artwork.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,29 +43,44 @@ ArtColours ColoursOf(ButtonArt art) {
 
 }  // namespace
 
-QImage DrawButtonArt(ButtonArt art) {
+QImage DrawButtonArt(ButtonArt art, qreal ratio) {
     constexpr int Width = 120;
     constexpr int Height = 40;
     constexpr qreal Radius = 2.5;  // the curve ends inside the 3-pixel left and top borders
     const ArtColours c = ColoursOf(art);
 
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(Width, Height) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    {
+        QPainter p(&image);
+        p.scale(ratio, ratio);
+        p.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF body(0.5, 0.5, Width - 1.0, Height - 1.0);
-    QLinearGradient fill(0, 0, 0, Height);
-    fill.setColorAt(0.0, c.top);
-    fill.setColorAt(1.0, c.bottom);
-    p.setPen(QPen(c.border, 1.0));
-    p.setBrush(fill);
-    p.drawRoundedRect(body, Radius, Radius);
+        const QRectF body(0.5, 0.5, Width - 1.0, Height - 1.0);
+        QLinearGradient fill(0, 0, 0, Height);
+        fill.setColorAt(0.0, c.top);
+        fill.setColorAt(1.0, c.bottom);
+        p.setPen(QPen(c.border, 1.0));
+        p.setBrush(fill);
+        p.drawRoundedRect(body, Radius, Radius);
 
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(c.shine);
-    p.drawLine(3, 1, Width - 4, 1);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (ratio == 1.0) {
+            p.setPen(c.shine);
+            p.drawLine(3, 1, Width - 4, 1);
+        } else {
+            // The one-pixel line one logical pixel high, on whole device pixels.
+            p.resetTransform();
+            p.fillRect(DeviceRect(QRect(3, 1, Width - 6, 1), ratio), c.shine);
+        }
+    }
+    image.setDevicePixelRatio(ratio);
     return image;
+}
+
+QImage SharedButtonArt(ButtonArt art) {
+    return SharedPicture(QStringLiteral("button-art:%1").arg(static_cast<int>(art)), InitialRatio(),
+                         [art](qreal ratio) { return DrawButtonArt(art, ratio); });
 }
 
 }  // namespace velmora

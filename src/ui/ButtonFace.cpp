@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/Artwork.h"
 #include "ui/SkinText.h"
 
 namespace velmora {
@@ -81,9 +82,8 @@ QRect DrawButtonFace(QPainter& painter, const QRect& rect, const ButtonFace& fac
     const FacePlacement place = PlaceButtonFace(rect, face);
     if (!place.icon.isEmpty()) {
         painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setOpacity(painter.opacity() * face.iconOpacity);
-        painter.drawPixmap(place.icon, face.icon);
+        DrawPicture(painter, place.icon, face.icon);
         painter.restore();
     }
     DrawSkinText(painter, place.caption, place.captionFlags, face.caption, face.font, face.colour,

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "ui/Accessibility.h"
+#include "ui/Artwork.h"
 #include "ui/InputHold.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/SkinHost.h"
@@ -45,6 +46,10 @@ void SkinControl::setTextColour(const QColor& colour) {
 void SkinControl::setIcon(const QPixmap& icon) {
     icon_ = icon;
     update();
+}
+
+void SkinControl::followRatio(qreal ratio) {
+    FollowRatio(icon_, ratio);
 }
 
 void SkinControl::setHandCursor(bool hand) {

@@ -70,6 +70,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    // Takes the icon at the device pixel ratio the control paints at (see Artwork.h).
+    void followRatio(qreal ratio);
+
     // For controls that wrap a standard widget: report its click through the host.
     void deliverClick();
     void deliverRightButtonUp();

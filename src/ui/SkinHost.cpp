@@ -11,9 +11,13 @@
 namespace velmora {
 
 SkinHost::SkinHost(QWidget* window, const QString& artwork, const QSize& size, int opacity)
+    : SkinHost(
+          window, [artwork, size](qreal ratio) { return RenderArtworkImage(artwork, size, ratio); },
+          opacity) {}
+
+SkinHost::SkinHost(QWidget* window, Drawing draw, int opacity)
     : SkinHost(window, QImage(), opacity) {
-    artwork_ = artwork;
-    artworkSize_ = size;
+    draw_ = std::move(draw);
 }
 
 SkinHost::SkinHost(QWidget* window, const QImage& background, int opacity)
@@ -34,15 +38,21 @@ SkinHost::SkinHost(QWidget* window, const QImage& background, int opacity)
 
 void SkinHost::setBackground(const QImage& background, int opacity) {
     background_ = background;
-    artwork_.clear();
+    draw_ = nullptr;
     opacity_ = std::clamp(opacity, 0, 255);
     refresh();
 }
 
 const QImage& SkinHost::background() const {
-    if (!artwork_.isEmpty()) {
-        background_ = RenderArtworkImage(artwork_, artworkSize_);
-        artwork_.clear();
+    return backgroundAt(window_ ? window_->devicePixelRatioF() : 1.0);
+}
+
+const QImage& SkinHost::backgroundAt(qreal ratio) const {
+    if (!draw_) {
+        FollowRatio(background_, ratio);
+    } else if (background_.isNull() || !qFuzzyCompare(background_.devicePixelRatio(), ratio)) {
+        background_ = QImage();  // the picture of the other ratio goes before this one is drawn
+        background_ = draw_(ratio);
     }
     return background_;
 }
@@ -100,11 +110,12 @@ void SkinHost::dispatchRightButtonUp(SkinControl& control) {
 bool SkinHost::eventFilter(QObject* watched, QEvent* event) {
     // Painting in the filter runs inside the window's paint event, before the window's own
     // paintEvent, so the picture lies under whatever the window and its children draw.
-    if (watched == window_ && event->type() == QEvent::Paint && !background().isNull()) {
+    if (watched == window_ && event->type() == QEvent::Paint && (draw_ || !background_.isNull())) {
         QPainter painter(window_);
+        const QImage& shown = backgroundAt(PaintRatio(painter));
         painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
         painter.setOpacity(opacity_ / 255.0);
-        painter.drawImage(QPoint(0, 0), background_);
+        DrawPicture(painter, QRectF(QPointF(0, 0), shown.deviceIndependentSize()), shown);
     }
     return QObject::eventFilter(watched, event);
 }

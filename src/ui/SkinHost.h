@@ -23,17 +23,25 @@ class SkinHost : public QObject {
 public:
     using Handler = std::function<void(SkinControl&)>;
 
+    // How a background is drawn at a device pixel ratio (at its logical size times the ratio,
+    // marked with it).
+    using Drawing = std::function<QImage(qreal ratio)>;
+
     explicit SkinHost(QWidget* window, const QImage& background = QImage(), int opacity = 255);
     // The background drawn from a stored picture (RenderArtworkImage) at the given size, but only
     // when the window is first painted: a pane the user never opens never holds its picture.
     SkinHost(QWidget* window, const QString& artwork, const QSize& size, int opacity = 255);
+    // The background drawn by `draw` when the window is first painted, at the ratio it is
+    // painted at, and again when it is painted at another (moved to a screen of another scale).
+    SkinHost(QWidget* window, Drawing draw, int opacity = 255);
 
     QWidget* window() const { return window_; }
 
     // The picture is drawn at the window's top-left corner at its own size, with the opacity
     // (0 to 255) applied.
     void setBackground(const QImage& background, int opacity = 255);
-    // The picture (drawn now if it waited for the first paint).
+    // The picture at the window's device pixel ratio (drawn now if it waited for the first
+    // paint).
     const QImage& background() const;
     int opacity() const { return opacity_; }
 
@@ -56,11 +64,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The background at `ratio`, drawn or taken at that ratio if it is another's.
+    const QImage& backgroundAt(qreal ratio) const;
+
     QPointer<QWidget> window_;
     mutable QImage background_;
-    // A stored picture not drawn yet, and its size.
-    mutable QString artwork_;
-    QSize artworkSize_;
+    // How the background is drawn at another ratio; none for a picture given as it is, which is
+    // taken at another ratio only when it is one of Artwork.h's.
+    Drawing draw_;
     int opacity_ = 255;
     Handler click_;
     Handler rightButtonUp_;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/Artwork.h"
+
 namespace velmora {
 
 SkinImage::SkinImage(QWidget* parent, const QRect& geometry, const QPixmap& pixmap,
@@ -41,7 +43,7 @@ void SkinImage::paintEvent(QPaintEvent*) {
     if (pixmap_.isNull()) {
         return;
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    FollowRatio(pixmap_, PaintRatio(p));
     const QSizeF own = pixmap_.deviceIndependentSize();
     QRectF target;
     switch (fit_) {
@@ -56,7 +58,7 @@ void SkinImage::paintEvent(QPaintEvent*) {
             break;
     }
     target.moveCenter(QRectF(rect()).center());
-    p.drawPixmap(target, pixmap_, QRectF(QPointF(), pixmap_.size()));
+    DrawPicture(p, target, pixmap_);
 }
 
 }  // namespace velmora

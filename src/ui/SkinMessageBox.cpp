@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <algorithm>
 
 #include "ui/Accessibility.h"
+#include "ui/Artwork.h"
 #include "ui/Palette.h"
 #include "ui/SkinDialogButton.h"
 #include "ui/SkinFont.h"
@@ -217,19 +217,8 @@ QPixmap SkinMessageBox::iconPixmap(int icon, int size) {
     if (resource.isEmpty()) {
         return QPixmap();
     }
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid()) {
-        return QPixmap();
-    }
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    // Shared, and drawn again at the ratio of the box that shows it.
+    return RenderArtwork(resource, QSize(size, size));
 }
 
 void SkinMessageBox::reject() {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/Artwork.h"
 #include "ui/ButtonFace.h"
 #include "ui/SkinFont.h"
 
@@ -51,6 +52,7 @@ int SkinNavButton::captionPixelSize() const {
 
 void SkinNavButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    followRatio(PaintRatio(p));
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     QColor plate;

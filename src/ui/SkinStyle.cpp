@@ -21,9 +21,9 @@ PictureButtonStyle PictureButtonStyle::Sidebar(const ButtonStateImages& images) 
 
 PictureButtonStyle PictureButtonStyle::Primary() {
     PictureButtonStyle style;
-    style.normal = DrawButtonArt(ButtonArt::PrimaryNormal);
-    style.hot = DrawButtonArt(ButtonArt::PrimaryHot);
-    style.pressed = DrawButtonArt(ButtonArt::PrimaryPressed);
+    style.normal = SharedButtonArt(ButtonArt::PrimaryNormal);
+    style.hot = SharedButtonArt(ButtonArt::PrimaryHot);
+    style.pressed = SharedButtonArt(ButtonArt::PrimaryPressed);
     style.mode = ImageMode::NineSlice;
     style.borders = ButtonImageBorders;
     style.captionColour = Palette::OnAccent;

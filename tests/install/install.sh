@@ -38,6 +38,8 @@ expected=(
   usr/bin/velmora usr/bin/velmora-browser usr/bin/velmora-service
   usr/share/velmora/btn_highlight1.png usr/share/velmora/btn_highlight.png
   usr/share/velmora/btn_down.png usr/share/velmora/58PIC58PICZ58PICkP3_1024.jpg
+  usr/share/velmora/btn_highlight1@2x.png usr/share/velmora/btn_highlight@2x.png
+  usr/share/velmora/btn_down@2x.png
   usr/share/velmora/configure/配置1.ini
   usr/share/applications/velmora.desktop usr/share/applications/velmora-browser.desktop
   usr/share/icons/hicolor/scalable/apps/velmora.svg
