@@ -89,16 +89,9 @@ protected:
         ASSERT_TRUE(service.registerVirtualObject(kPath, &fake));
         ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
         BuildWindows();
-        FillAccount(SampleLoginFields());
-        ApplyAccountState(context);
-        SetPaneSessionState(context, false);
-        panes().login->hide();
-        PendingOrder order;
-        order.kind = OrderKind::Phone;
-        order.target = QStringLiteral("13800138000");
-        order.faceValue = QStringLiteral("100");
-        order.price = 98.5_yuan;
-        panes().orders->Placed(order, clock.now.addSecs(-60), kOrder);
+        ShowLoggedIn();
+        PlaceTracked(QStringLiteral("13800138000"), QStringLiteral("100"), clock.now.addSecs(-60),
+                     kOrder);
         transport.setAnswer("chaxun.php", "没有找到记录");
     }
 

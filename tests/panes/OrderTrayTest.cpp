@@ -43,10 +43,7 @@ class OrderTrayTest : public ClientFixture {
 protected:
     void SetUp() override {
         BuildWindows();
-        FillAccount(SampleLoginFields());
-        ApplyAccountState(context);
-        SetPaneSessionState(context, false);
-        panes().login->hide();
+        ShowLoggedIn();
     }
 
     OrderTracker& tracker() { return *panes().orders; }

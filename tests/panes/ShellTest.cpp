@@ -210,32 +210,7 @@ TEST_F(ShellTest, StartupHandlerRunsOnceEvenIfItsTimerFiresTwice) {
 // corners.
 TEST_F(ShellTest, TheMainWindowDrawsItsWholePicture) {
     BuildWindows();
-    QWidget* main = panes().mainWindow;
-    QImage drawn(main->size(), QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    main->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    const QImage whole =
-        RenderArtworkImage(QStringLiteral(":/client/main_background.svg"), main->size());
-    const QRect paneArea(8, 133, 886, 477);
-    const QRect inner = paneArea.adjusted(3, 3, -3, -3);
-    auto near = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
-               std::abs(qBlue(a) - qBlue(b)) <= 2 && qAlpha(a) == qAlpha(b);
-    };
-    int differing = 0;
-    for (int y = 0; y < whole.height(); ++y) {
-        for (int x = 0; x < whole.width(); ++x) {
-            const QRgb shown = drawn.pixel(x, y);
-            const QRgb meant = whole.pixel(x, y);
-            if (!paneArea.contains(x, y)) {
-                differing += shown != meant ? 1 : 0;
-            } else if (inner.contains(x, y) || (x >= inner.left() && x <= inner.right()) ||
-                       (y >= inner.top() && y <= inner.bottom())) {
-                differing += near(shown, meant) ? 0 : 1;
-            }
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(MainWindowPictureDifferences(*panes().mainWindow, 1.0, QRect(8, 133, 886, 477)), 0);
 }
 
 // The splash's picture is drawn from splash.svg when the program is built: it must be there, at

@@ -33,10 +33,7 @@ protected:
     void SetUp() override {
         BuildWindows();
         QApplication::setActiveWindow(window.get());
-        FillAccount(SampleLoginFields());
-        ApplyAccountState(context);
-        SetPaneSessionState(context, false);
-        panes().login->hide();
+        ShowLoggedIn();
         SelectNavigation(context, NavPane::Centre);
         // One finished an hour ago, one placed just now whose record has not shown yet, and one
         // of yesterday, which is not today's.
@@ -51,13 +48,7 @@ protected:
 
     void Place(const QString& target, const QString& faceValue, const QDateTime& at,
                const QString& number, TrackedOrder::Stage stage) {
-        PendingOrder order;
-        order.kind = OrderKind::Phone;
-        order.target = target;
-        order.faceValue = faceValue;
-        order.price = 98.5_yuan;
-        panes().orders->Placed(order, at, number);
-        panes().orders->book().orders().back().stage = stage;
+        PlaceTracked(target, faceValue, at, number).stage = stage;
     }
 
     TodaysOrdersWindow* Shown() const { return window->findChild<TodaysOrdersWindow*>(); }

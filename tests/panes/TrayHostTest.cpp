@@ -159,20 +159,12 @@ protected:
         }
         InstallApplicationIcon();
         BuildWindows();
-        FillAccount(SampleLoginFields());
-        ApplyAccountState(context);
-        SetPaneSessionState(context, false);
-        panes().login->hide();
-        PendingOrder order;
-        order.kind = OrderKind::Phone;
-        order.target = QStringLiteral("13800138000");
-        order.faceValue = QStringLiteral("100");
-        order.price = 98.5_yuan;
-        panes().orders->Placed(order, clock.now.addSecs(-3600), QStringLiteral("2026121311000001"));
-        panes().orders->book().orders().back().stage = TrackedOrder::Stage::Succeeded;
-        order.target = QStringLiteral("18912345678");
-        order.faceValue = QStringLiteral("50");
-        panes().orders->Placed(order, clock.now.addSecs(-60));
+        ShowLoggedIn();
+        PlaceTracked(QStringLiteral("13800138000"), QStringLiteral("100"), clock.now.addSecs(-3600),
+                     QStringLiteral("2026121311000001"))
+            .stage = TrackedOrder::Stage::Succeeded;
+        PlaceTracked(QStringLiteral("18912345678"), QStringLiteral("50"), clock.now.addSecs(-60),
+                     {});
     }
 
     // With VELMORA_SHOTS naming a folder: the tray's menu popped up, an order's entries open.

@@ -176,36 +176,7 @@ TEST_F(DeviceRatioTest, APictureShowsOneToOneOnDevicePixels) {
 // across), but for its rounded corners.
 TEST_F(DeviceRatioTest, TheMainWindowsPictureIsDrawnAtTheScale) {
     BuildWindows();
-    const qreal scale = Scale();
-    QWidget* main = panes().mainWindow;
-    QImage drawn(main->size() * scale, QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(scale);
-    drawn.fill(Qt::transparent);
-    main->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    const QImage whole =
-        DrawArtworkImage(QStringLiteral(":/client/main_background.svg"), main->size(), scale);
-    ASSERT_EQ(drawn.size(), whole.size());
-    const QRect paneArea = DeviceRect(MainWindow::PaneArea, scale);
-    const int corner = qCeil(3 * scale);
-    const QRect inner = paneArea.adjusted(corner, corner, -corner, -corner);
-    const auto near = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
-               std::abs(qBlue(a) - qBlue(b)) <= 2 && qAlpha(a) == qAlpha(b);
-    };
-    int differing = 0;
-    for (int y = 0; y < whole.height(); ++y) {
-        for (int x = 0; x < whole.width(); ++x) {
-            const QRgb shown = drawn.pixel(x, y);
-            const QRgb meant = whole.pixel(x, y);
-            if (!paneArea.contains(x, y)) {
-                differing += shown != meant ? 1 : 0;
-            } else if (inner.contains(x, y) || (x >= inner.left() && x <= inner.right()) ||
-                       (y >= inner.top() && y <= inner.bottom())) {
-                differing += near(shown, meant) ? 0 : 1;
-            }
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(MainWindowPictureDifferences(*panes().mainWindow, Scale(), MainWindow::PaneArea), 0);
 }
 
 // The splash shows its stored pixels at its size times the scale: the picture of twice the

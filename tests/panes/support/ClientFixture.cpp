@@ -1,11 +1,18 @@
 #include "ClientFixture.h"
 
+#include <QtMath>
+
+#include <cstdlib>
+
 #include "account/LoginPane.h"
 #include "app/ClientWindows.h"
 #include "app/StartClient.h"
 #include "protocol/Gbk.h"
 #include "protocol/Response.h"
 #include "recharge/OrderBook.h"
+#include "recharge/OrderTracker.h"
+#include "shell/Session.h"
+#include "ui/Artwork.h"
 
 namespace velmora::testing {
 namespace {
@@ -118,6 +125,59 @@ QStringList SampleLoginFields(const QString& level) {
             QStringLiteral("今天也要加油"),
             QStringLiteral("李经理"),
             QStringLiteral("800012345")};
+}
+
+void ClientFixture::ShowLoggedIn() {
+    FillAccount(SampleLoginFields());
+    ApplyAccountState(context);
+    SetPaneSessionState(context, false);
+    panes().login->hide();
+}
+
+TrackedOrder& ClientFixture::PlaceTracked(const QString& target, const QString& faceValue,
+                                          const QDateTime& at, const QString& number,
+                                          const QString& kind) {
+    PendingOrder order;
+    order.kind = kind;
+    order.target = target;
+    order.faceValue = faceValue;
+    order.price = 98.5_yuan;
+    panes().orders->Placed(order, at, number);
+    return panes().orders->book().orders().back();
+}
+
+int MainWindowPictureDifferences(QWidget& main, qreal scale, const QRect& paneArea) {
+    QImage drawn(main.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(scale);
+    drawn.fill(Qt::transparent);
+    main.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QImage whole =
+        DrawArtworkImage(QStringLiteral(":/client/main_background.svg"), main.size(), scale);
+    if (drawn.size() != whole.size()) {
+        ADD_FAILURE() << "the window's picture is not at the scale";
+        return -1;
+    }
+    const QRect area = DeviceRect(paneArea, scale);
+    const int corner = qCeil(3 * scale);
+    const QRect inner = area.adjusted(corner, corner, -corner, -corner);
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 2 && qAlpha(a) == qAlpha(b);
+    };
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb shown = drawn.pixel(x, y);
+            const QRgb meant = whole.pixel(x, y);
+            if (!area.contains(x, y)) {
+                differing += shown != meant ? 1 : 0;
+            } else if (inner.contains(x, y) || (x >= inner.left() && x <= inner.right()) ||
+                       (y >= inner.top() && y <= inner.bottom())) {
+                differing += near(shown, meant) ? 0 : 1;
+            }
+        }
+    }
+    return differing;
 }
 
 }  // namespace velmora::testing

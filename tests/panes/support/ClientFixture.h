@@ -11,6 +11,8 @@
 #include "DelayedTransport.h"
 #include "RecordingPrompter.h"
 #include "ScriptedTransport.h"
+#include "payment/PaidOrder.h"
+#include "recharge/OrderBook.h"
 #include "shell/AccountState.h"
 #include "shell/ClientContext.h"
 #include "shell/Clock.h"
@@ -45,6 +47,14 @@ protected:
     // (field 1 first) and marks the account logged in; the panes are not updated.
     void FillAccount(const QStringList& fields);
 
+    // Logs in with the sample account and shows it in every pane, the login pane hidden.
+    void ShowLoggedIn();
+
+    // An order of `kind` for `target` and `faceValue` (priced 98.50) placed at `at` as the order
+    // tracker keeps it, still followed; the kept order, for a test to move it on.
+    TrackedOrder& PlaceTracked(const QString& target, const QString& faceValue, const QDateTime& at,
+                               const QString& number, const QString& kind = OrderKind::Phone);
+
     Panes& panes() { return context.panes; }
 
     QApplication& app;
@@ -68,5 +78,11 @@ std::string SampleRefreshAnswer(const QString& user, const QString& level,
 
 // A full 36-field login answer for a demo account, field 1 first.
 QStringList SampleLoginFields(const QString& level = QStringLiteral("个人专业版"));
+
+// The main window drawn without its children at `scale`, against its whole picture drawn at that
+// scale: the pixels that differ, exactly round the area the panes cover (`paneArea`, logical), and
+// by more than two levels in that area (its gradient, drawn once as a column and stretched), but
+// for its rounded corners.
+int MainWindowPictureDifferences(QWidget& main, qreal scale, const QRect& paneArea);
 
 }  // namespace velmora::testing
