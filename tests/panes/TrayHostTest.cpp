@@ -78,8 +78,8 @@ public:
     }
 };
 
-// A system tray manager on the X display: owns the tray selection, announces itself as the
-// specification asks (MANAGER to the root window) and counts the icons that ask to dock.
+// A system tray manager on the X display: owns the tray selection, announces itself as X tray
+// managers do (MANAGER to the root window) and counts the icons that ask to dock.
 class FakeXTray {
 public:
     FakeXTray() {
