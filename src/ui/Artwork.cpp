@@ -293,8 +293,11 @@ QPixmap PictureForRatio(const QPixmap& picture, qreal ratio) {
     return shown.isNull() ? picture : shown;
 }
 
-bool FollowRatio(QImage& held, qreal ratio) {
-    QImage shown = PictureForRatio(held, ratio);
+namespace {
+
+template <typename Picture>
+bool SwapForRatio(Picture& held, qreal ratio) {
+    Picture shown = PictureForRatio(held, ratio);
     if (shown.cacheKey() == held.cacheKey()) {
         return false;
     }
@@ -302,13 +305,14 @@ bool FollowRatio(QImage& held, qreal ratio) {
     return true;
 }
 
+}  // namespace
+
+bool FollowRatio(QImage& held, qreal ratio) {
+    return SwapForRatio(held, ratio);
+}
+
 bool FollowRatio(QPixmap& held, qreal ratio) {
-    QPixmap shown = PictureForRatio(held, ratio);
-    if (shown.cacheKey() == held.cacheKey()) {
-        return false;
-    }
-    held = std::move(shown);
-    return true;
+    return SwapForRatio(held, ratio);
 }
 
 void DrawPicture(QPainter& painter, const QRectF& target, const QImage& picture) {
